@@ -1,0 +1,12 @@
+// Text at the Win32 boundary: UTF-8 inside the program, UTF-16 for the W API.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace orv::ui {
+
+std::wstring Widen(std::string_view utf8);
+std::string Narrow(std::wstring_view utf16);
+
+}  // namespace orv::ui

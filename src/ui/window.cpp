@@ -1,0 +1,103 @@
+#include "ui/window.h"
+
+#include <stdexcept>
+
+#include "ui/text.h"
+
+namespace orv::ui {
+namespace {
+
+std::function<void(const std::exception&)>& ExceptionHandler() {
+    static std::function<void(const std::exception&)> handler;
+    return handler;
+}
+
+}  // namespace
+
+Window::~Window() {
+    if (hwnd_ != nullptr) {
+        SetWindowLongPtrW(hwnd_, GWLP_USERDATA, 0);
+        DestroyWindow(hwnd_);
+    }
+}
+
+void Window::SetExceptionHandler(std::function<void(const std::exception&)> handler) {
+    ExceptionHandler() = std::move(handler);
+}
+
+void Window::RegisterClassOnce(const WindowClassArgs& args) {
+    const HINSTANCE instance = GetModuleHandleW(nullptr);
+    WNDCLASSEXW existing{};
+    existing.cbSize = sizeof existing;
+    if (GetClassInfoExW(instance, args.name, &existing)) {
+        return;
+    }
+    WNDCLASSEXW wc{};
+    wc.cbSize = sizeof wc;
+    wc.style = args.style;
+    wc.lpfnWndProc = &Window::Dispatch;
+    wc.hInstance = instance;
+    wc.hIcon = args.icon;
+    wc.hIconSm = args.small_icon;
+    wc.hCursor = args.cursor ? args.cursor : LoadCursorW(nullptr, IDC_ARROW);
+    wc.hbrBackground = args.background;
+    wc.lpszClassName = args.name;
+    if (!RegisterClassExW(&wc)) {
+        throw std::runtime_error("RegisterClassEx failed");
+    }
+}
+
+void Window::CreateOf(const wchar_t* class_name, const WindowArgs& args) {
+    const std::wstring caption = Widen(args.caption);
+    const HWND hwnd = CreateWindowExW(args.ex_style, class_name, caption.c_str(), args.style, args.x, args.y,
+                                      args.width, args.height, args.parent,
+                                      reinterpret_cast<HMENU>(args.id), GetModuleHandleW(nullptr), this);
+    if (hwnd == nullptr) {
+        throw std::runtime_error("CreateWindowEx failed");
+    }
+}
+
+LRESULT Window::HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) {
+    return DefaultHandling(message, wparam, lparam);
+}
+
+LRESULT Window::DefaultHandling(UINT message, WPARAM wparam, LPARAM lparam) {
+    return DefWindowProcW(hwnd_, message, wparam, lparam);
+}
+
+LRESULT CALLBACK Window::Dispatch(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
+    auto* self = reinterpret_cast<Window*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+    if (self == nullptr && message == WM_NCCREATE) {
+        self = static_cast<Window*>(reinterpret_cast<CREATESTRUCTW*>(lparam)->lpCreateParams);
+        self->hwnd_ = hwnd;
+        SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
+    }
+    if (self == nullptr) {
+        return DefWindowProcW(hwnd, message, wparam, lparam);
+    }
+    LRESULT result = 0;
+    try {
+        result = self->HandleMessage(message, wparam, lparam);
+    } catch (const std::exception& e) {
+        if (ExceptionHandler()) {
+            ExceptionHandler()(e);
+        }
+    }
+    if (message == WM_NCDESTROY) {
+        SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
+        self->hwnd_ = nullptr;
+    }
+    return result;
+}
+
+int Scale(int pixels96) {
+    static const int dpi = [] {
+        const HDC screen = GetDC(nullptr);
+        const int value = GetDeviceCaps(screen, LOGPIXELSY);
+        ReleaseDC(nullptr, screen);
+        return value > 0 ? value : 96;
+    }();
+    return MulDiv(pixels96, dpi, 96);
+}
+
+}  // namespace orv::ui

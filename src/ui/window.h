@@ -1,0 +1,66 @@
+// A small window layer over Win32: one C++ object per window, with a virtual
+// message handler.
+#pragma once
+
+#include <windows.h>
+
+#include <exception>
+#include <functional>
+#include <string>
+
+namespace orv::ui {
+
+// What a window is created with.
+struct WindowArgs {
+    std::string caption;
+    DWORD style = WS_OVERLAPPEDWINDOW;
+    DWORD ex_style = 0;
+    int x = CW_USEDEFAULT;
+    int y = CW_USEDEFAULT;
+    int width = CW_USEDEFAULT;
+    int height = CW_USEDEFAULT;
+    HWND parent = nullptr;  // parent of a child window, owner of a top-level one
+    UINT_PTR id = 0;        // control id of a child window
+};
+
+// How a window class is registered.
+struct WindowClassArgs {
+    const wchar_t* name = nullptr;
+    UINT style = CS_DBLCLKS;
+    HICON icon = nullptr;
+    HICON small_icon = nullptr;
+    HCURSOR cursor = nullptr;  // nullptr: the arrow
+    HBRUSH background = nullptr;
+};
+
+class Window {
+public:
+    Window() = default;
+    Window(const Window&) = delete;
+    Window& operator=(const Window&) = delete;
+    virtual ~Window();
+
+    HWND Handle() const { return hwnd_; }
+
+    // Called with every exception that escapes a message handler; the
+    // message loop carries on afterwards.
+    static void SetExceptionHandler(std::function<void(const std::exception&)> handler);
+
+protected:
+    // Registers the class once per process; later calls do nothing.
+    static void RegisterClassOnce(const WindowClassArgs& args);
+    // Creates the window of a registered class; throws std::runtime_error on failure.
+    void CreateOf(const wchar_t* class_name, const WindowArgs& args);
+
+    virtual LRESULT HandleMessage(UINT message, WPARAM wparam, LPARAM lparam);
+    LRESULT DefaultHandling(UINT message, WPARAM wparam, LPARAM lparam);
+
+private:
+    static LRESULT CALLBACK Dispatch(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam);
+    HWND hwnd_ = nullptr;
+};
+
+// Pixels at 96 DPI scaled to the system's setting.
+int Scale(int pixels96);
+
+}  // namespace orv::ui
