@@ -1,6 +1,5 @@
 #include "dateengine/date_text.h"
 
-#include <cstdio>
 
 #include "dateengine/clock.h"
 #include "dateengine/errors.h"
@@ -42,10 +41,19 @@ std::size_t SkipQuoted(std::string_view pattern, std::size_t at) {
     return close == std::string_view::npos ? pattern.size() : close + 1;
 }
 
+// Decimal digits of value, with leading zeros up to min_digits.
 void AppendNumber(std::string& out, unsigned value, int min_digits) {
-    char buf[16];
-    std::snprintf(buf, sizeof buf, "%0*u", min_digits, value);
-    out += buf;
+    char buf[12];
+    char* end = buf + sizeof buf;
+    char* p = end;
+    do {
+        *--p = static_cast<char>('0' + value % 10);
+        value /= 10;
+    } while (value != 0);
+    while (end - p < min_digits) {
+        *--p = '0';
+    }
+    out.append(p, end);
 }
 
 int MinDigits(std::size_t run, int most) {

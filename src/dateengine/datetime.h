@@ -33,19 +33,19 @@ struct TimeParts {
 };
 
 // Calendar rules.
-bool YearIsLeap(int year);
+inline bool YearIsLeap(int year);
 // Days of the month; 0 for a month outside 1 to 12.
-int MonthLength(int year, int month);
+inline int MonthLength(int year, int month);
 int MonthLengthOf(TDateTime date);
 int YearLengthOf(TDateTime date);
 
 // Making and splitting.
-bool TryMakeDate(int year, int month, int day, TDateTime& date);
+inline bool TryMakeDate(int year, int month, int day, TDateTime& date);
 TDateTime MakeDate(int year, int month, int day);  // raises EConvertError
 TDateTime MakeTime(int hour, int minute, int second, int millisecond);  // raises EConvertError
 // A value before 1 January of year 1, or after 31 December 65535 (whose year
 // does not fit the 16-bit part), splits as 0, 0, 0.
-DateParts SplitDate(TDateTime date);
+inline DateParts SplitDate(TDateTime date);
 TimeParts SplitTime(TDateTime date);
 // Truncation toward zero; saturates outside the 64-bit range, NaN gives 0.
 std::int64_t WholePart(double x);
@@ -72,3 +72,5 @@ std::string FormatWholeNumber(std::int32_t n);
 std::int32_t ParseWholeNumber(std::string_view text);  // raises EConvertError
 
 }  // namespace orv
+
+#include "dateengine/datetime_inline.h"
