@@ -38,4 +38,20 @@ inline std::string QuotedMessage(std::string_view text, std::string_view rest) {
     return message;
 }
 
+// The text the application's error box shows for an exception's message: a
+// full stop is appended when the last character sorts after the full stop.
+inline std::string ErrorBoxText(std::string message) {
+    if (!message.empty()) {
+        // The last character's code point, from its UTF-8 bytes.
+        std::size_t start = message.size() - 1;
+        while (start > 0 && (static_cast<unsigned char>(message[start]) & 0xC0) == 0x80) {
+            --start;
+        }
+        if (static_cast<unsigned char>(message[start]) > '.') {
+            message += '.';
+        }
+    }
+    return message;
+}
+
 }  // namespace orv

@@ -12,6 +12,9 @@ std::function<void(const std::exception&)>& ExceptionHandler() {
     return handler;
 }
 
+HWND g_active_form = nullptr;
+HWND g_previous_active_form = nullptr;
+
 }  // namespace
 
 Window::~Window() {
@@ -23,6 +26,14 @@ Window::~Window() {
 
 void Window::SetExceptionHandler(std::function<void(const std::exception&)> handler) {
     ExceptionHandler() = std::move(handler);
+}
+
+HWND Window::ActiveForm() {
+    return g_active_form;
+}
+
+HWND Window::PreviousActiveForm() {
+    return g_previous_active_form;
 }
 
 void Window::RegisterClassOnce(const WindowClassArgs& args) {
@@ -75,6 +86,12 @@ LRESULT CALLBACK Window::Dispatch(HWND hwnd, UINT message, WPARAM wparam, LPARAM
     if (self == nullptr) {
         return DefWindowProcW(hwnd, message, wparam, lparam);
     }
+    const bool form_activated = message == WM_ACTIVATE && LOWORD(wparam) != WA_INACTIVE &&
+                                (GetWindowLongW(hwnd, GWL_STYLE) & WS_CHILD) == 0 && self->IsForm();
+    if (form_activated) {
+        g_previous_active_form = g_active_form;
+        g_active_form = hwnd;
+    }
     LRESULT result = 0;
     try {
         result = self->HandleMessage(message, wparam, lparam);
@@ -83,7 +100,13 @@ LRESULT CALLBACK Window::Dispatch(HWND hwnd, UINT message, WPARAM wparam, LPARAM
             ExceptionHandler()(e);
         }
     }
+    if (form_activated) {
+        g_previous_active_form = g_active_form;
+    }
     if (message == WM_NCDESTROY) {
+        if (g_active_form == hwnd) {
+            g_active_form = nullptr;
+        }
         SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
         self->hwnd_ = nullptr;
     }

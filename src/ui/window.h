@@ -46,6 +46,15 @@ public:
     // message loop carries on afterwards.
     static void SetExceptionHandler(std::function<void(const std::exception&)> handler);
 
+    // The program's forms are its top-level windows of this layer, but for
+    // those that opt out (the application window, modal prompts). The active
+    // form changes only when another form becomes active: switching to
+    // another program and back, or closing a message box, keeps it.
+    static HWND ActiveForm();
+    // While a WM_ACTIVATE handler of a form runs: the form that was active
+    // before (nullptr at the first activation).
+    static HWND PreviousActiveForm();
+
 protected:
     // Registers the class once per process; later calls do nothing.
     static void RegisterClassOnce(const WindowClassArgs& args);
@@ -53,6 +62,8 @@ protected:
     void CreateOf(const wchar_t* class_name, const WindowArgs& args);
 
     virtual LRESULT HandleMessage(UINT message, WPARAM wparam, LPARAM lparam);
+    // Whether this window counts as a form when it is a top-level window.
+    virtual bool IsForm() const { return true; }
     LRESULT DefaultHandling(UINT message, WPARAM wparam, LPARAM lparam);
 
 private:

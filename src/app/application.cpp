@@ -1,0 +1,95 @@
+#include "app/application.h"
+
+#include "app/res/resource.h"
+#include "ui/text.h"
+
+namespace orv {
+
+TApplication::TApplication() {
+    const HINSTANCE instance = GetModuleHandleW(nullptr);
+    ui::WindowClassArgs cls;
+    cls.name = kApplicationClass;
+    cls.icon = LoadIconW(instance, MAKEINTRESOURCEW(IDI_ORVANTA));
+    RegisterClassOnce(cls);
+
+    ui::WindowArgs args;
+    args.caption = "Orvanta";
+    args.style = WS_POPUP | WS_CAPTION | WS_CLIPSIBLINGS | WS_SYSMENU | WS_MINIMIZEBOX;
+    args.x = GetSystemMetrics(SM_CXSCREEN) / 2;
+    args.y = GetSystemMetrics(SM_CYSCREEN) / 2;
+    args.width = 0;
+    args.height = 0;
+    CreateOf(kApplicationClass, args);
+    // Shown at no size: the taskbar lists it, the user never sees it.
+    ShowWindow(Handle(), SW_SHOWNOACTIVATE);
+}
+
+void TApplication::SetTitle(const std::string& title) {
+    SetWindowTextW(Handle(), ui::Widen(title).c_str());
+}
+
+void TApplication::Minimize() {
+    if (minimized_) {
+        return;
+    }
+    minimized_ = true;
+    if (main_window_ != nullptr) {
+        ShowWindow(main_window_, SW_HIDE);
+    }
+    ShowWindow(Handle(), SW_MINIMIZE);
+}
+
+void TApplication::Restore() {
+    if (!minimized_) {
+        return;
+    }
+    minimized_ = false;
+    ShowWindow(Handle(), SW_RESTORE);
+    if (main_window_ != nullptr) {
+        ShowWindow(main_window_, SW_SHOW);
+        SetForegroundWindow(main_window_);
+    }
+}
+
+LRESULT TApplication::HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) {
+    switch (message) {
+    case WM_SYSCOMMAND:
+        switch (wparam & 0xFFF0) {
+        case SC_MINIMIZE:
+            Minimize();
+            return 0;
+        case SC_RESTORE:
+            Restore();
+            return 0;
+        case SC_CLOSE:
+            if (main_window_ != nullptr) {
+                PostMessageW(main_window_, WM_CLOSE, 0, 0);
+            }
+            return 0;
+        default:
+            break;
+        }
+        break;
+    case WM_ACTIVATE:
+        // A click on the taskbar button activates this window: hand the
+        // activation on to the form the user was working in.
+        if (LOWORD(wparam) != WA_INACTIVE && !minimized_) {
+            HWND form = ui::Window::ActiveForm();
+            if (form == nullptr || !IsWindowVisible(form)) {
+                form = main_window_;
+            }
+            if (form != nullptr && IsWindowEnabled(form)) {
+                SetActiveWindow(form);
+            }
+            return 0;
+        }
+        break;
+    case WM_SETFOCUS:
+        return 0;
+    default:
+        break;
+    }
+    return DefaultHandling(message, wparam, lparam);
+}
+
+}  // namespace orv

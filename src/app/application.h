@@ -1,0 +1,38 @@
+// The application window: an invisible, zero-sized window that carries the
+// program's taskbar button ("Orvanta") and owns the main window, so that the
+// main window's title bar and the taskbar button can read differently.
+#pragma once
+
+#include <string>
+
+#include "ui/window.h"
+
+namespace orv {
+
+inline constexpr wchar_t kApplicationClass[] = L"TApplication";
+
+class TApplication final : public ui::Window {
+public:
+    TApplication();
+
+    void SetTitle(const std::string& title);
+    // Minimises the whole program: the main window is hidden and the taskbar
+    // button shows the minimised application.
+    void Minimize();
+    void Restore();
+    bool Minimized() const { return minimized_; }
+
+    // The form activated when the application window itself is activated
+    // (a click on the taskbar button).
+    void SetMainWindow(HWND hwnd) { main_window_ = hwnd; }
+
+protected:
+    LRESULT HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) override;
+    bool IsForm() const override { return false; }
+
+private:
+    HWND main_window_ = nullptr;
+    bool minimized_ = false;
+};
+
+}  // namespace orv

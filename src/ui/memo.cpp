@@ -1,0 +1,118 @@
+#include "ui/memo.h"
+
+#include "ui/text.h"
+
+namespace orv::ui {
+
+namespace {
+constexpr wchar_t kClassName[] = L"TsMemo";
+}
+
+TsMemo::TsMemo(const Args& args)
+    : lines_{std::string()}, background_(args.background), text_color_(args.text_color) {
+    WindowClassArgs cls;
+    cls.name = kClassName;
+    RegisterClassOnce(cls);
+    background_brush_ = CreateSolidBrush(background_);
+    font_ = palette::CreateFontOf(palette::kArialFace, args.font_height, false, RUSSIAN_CHARSET);
+
+    WindowArgs w;
+    w.style = WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN | WS_CLIPSIBLINGS;
+    w.x = Scale(args.x);
+    w.y = Scale(args.y);
+    w.width = Scale(args.width);
+    w.height = Scale(args.height);
+    w.parent = args.parent;
+    w.id = args.id;
+    CreateOf(kClassName, w);
+
+    RECT client;
+    GetClientRect(Handle(), &client);
+    edit_ = CreateWindowExW(0, L"EDIT", L"", WS_CHILD | WS_VISIBLE | WS_TABSTOP | ES_MULTILINE | ES_READONLY | ES_AUTOVSCROLL,
+                            0, 0, client.right, client.bottom, Handle(), nullptr, GetModuleHandleW(nullptr), nullptr);
+    SendMessageW(edit_, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
+    SendMessageW(edit_, EM_SETMARGINS, EC_LEFTMARGIN | EC_RIGHTMARGIN, MAKELPARAM(Scale(3), Scale(3)));
+    ShowLines();
+}
+
+TsMemo::~TsMemo() {
+    if (Handle() != nullptr) {
+        DestroyWindow(Handle());
+    }
+    DeleteObject(font_);
+    DeleteObject(background_brush_);
+}
+
+void TsMemo::ClearLines() {
+    lines_.clear();
+    ShowLines();
+}
+
+void TsMemo::AppendLine(const std::string& line) {
+    lines_.push_back(line);
+    ShowLines();
+}
+
+void TsMemo::ShowLines() {
+    std::string text;
+    for (std::size_t i = 0; i < lines_.size(); ++i) {
+        if (i != 0) {
+            text += "\r\n";
+        }
+        text += lines_[i];
+    }
+    SetWindowTextW(edit_, Widen(text).c_str());
+}
+
+LRESULT TsMemo::HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) {
+    switch (message) {
+    case WM_GETTEXT:
+    case WM_GETTEXTLENGTH:
+        return SendMessageW(edit_, message, wparam, lparam);
+    case WM_SETTEXT: {
+        // Replaces the lines with the given text, split at line breaks.
+        const std::string text = lparam ? Narrow(reinterpret_cast<const wchar_t*>(lparam)) : std::string();
+        lines_.clear();
+        std::size_t start = 0;
+        while (true) {
+            const std::size_t end = text.find('\n', start);
+            std::string line = text.substr(start, end == std::string::npos ? std::string::npos : end - start);
+            if (!line.empty() && line.back() == '\r') {
+                line.pop_back();
+            }
+            lines_.push_back(std::move(line));
+            if (end == std::string::npos) {
+                break;
+            }
+            start = end + 1;
+        }
+        ShowLines();
+        return TRUE;
+    }
+    case WM_SETFOCUS:
+        SetFocus(edit_);
+        return 0;
+    case WM_SIZE:
+        if (edit_ != nullptr) {
+            MoveWindow(edit_, 0, 0, LOWORD(lparam), HIWORD(lparam), TRUE);
+        }
+        return 0;
+    case WM_CTLCOLORSTATIC:
+    case WM_CTLCOLOREDIT: {
+        const HDC dc = reinterpret_cast<HDC>(wparam);
+        SetTextColor(dc, text_color_);
+        SetBkColor(dc, background_);
+        return reinterpret_cast<LRESULT>(background_brush_);
+    }
+    case WM_ERASEBKGND: {
+        RECT r;
+        GetClientRect(Handle(), &r);
+        FillRect(reinterpret_cast<HDC>(wparam), &r, background_brush_);
+        return 1;
+    }
+    default:
+        return DefaultHandling(message, wparam, lparam);
+    }
+}
+
+}  // namespace orv::ui

@@ -1,0 +1,48 @@
+// TsMemo: a read-only, multi-line text pane (window class "TsMemo").
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "dateengine/span_report.h"
+#include "ui/palette.h"
+#include "ui/window.h"
+
+namespace orv::ui {
+
+class TsMemo final : public Window, public SpanReportPane {
+public:
+    struct Args {
+        HWND parent = nullptr;
+        UINT id = 0;
+        int x = 0, y = 0, width = 138, height = 203;  // pixels at 96 DPI
+        COLORREF background = palette::kBlack;
+        COLORREF text_color = palette::kSilver;
+        int font_height = 13;
+    };
+
+    explicit TsMemo(const Args& args);
+    ~TsMemo() override;
+
+    void ClearLines() override;
+    void AppendLine(const std::string& line) override;
+    const std::vector<std::string>& Lines() const { return lines_; }
+
+    // The inner edit control that takes the keyboard focus.
+    HWND EditHandle() const { return edit_; }
+
+protected:
+    LRESULT HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) override;
+
+private:
+    void ShowLines();
+
+    std::vector<std::string> lines_;
+    HWND edit_ = nullptr;
+    HFONT font_ = nullptr;
+    HBRUSH background_brush_ = nullptr;
+    COLORREF background_;
+    COLORREF text_color_;
+};
+
+}  // namespace orv::ui

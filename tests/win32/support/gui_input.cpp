@@ -1,0 +1,133 @@
+#include "support/gui_input.h"
+
+#include <vector>
+
+#include "ui/text.h"
+
+namespace orv::test {
+namespace {
+
+void SendAll(std::vector<INPUT>& inputs) {
+    SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
+    PumpMessages(30);
+}
+
+INPUT MouseInput(DWORD flags, LONG data = 0) {
+    INPUT in{};
+    in.type = INPUT_MOUSE;
+    in.mi.dwFlags = flags;
+    in.mi.mouseData = static_cast<DWORD>(data);
+    return in;
+}
+
+INPUT KeyInput(WORD vk, bool up) {
+    INPUT in{};
+    in.type = INPUT_KEYBOARD;
+    in.ki.wVk = vk;
+    in.ki.wScan = static_cast<WORD>(MapVirtualKeyW(vk, MAPVK_VK_TO_VSC));
+    in.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
+    switch (vk) {  // keys of the extended block
+    case VK_LEFT: case VK_RIGHT: case VK_UP: case VK_DOWN: case VK_HOME: case VK_END:
+    case VK_PRIOR: case VK_NEXT: case VK_INSERT: case VK_DELETE:
+        in.ki.dwFlags |= KEYEVENTF_EXTENDEDKEY;
+        break;
+    default:
+        break;
+    }
+    return in;
+}
+
+void MoveTo(HWND hwnd, POINT client) {
+    ClientToScreen(hwnd, &client);
+    SetCursorPos(client.x, client.y);
+    PumpMessages(20);
+}
+
+void Click(HWND hwnd, POINT client, DWORD down, DWORD up) {
+    MoveTo(hwnd, client);
+    std::vector<INPUT> inputs{MouseInput(down), MouseInput(up)};
+    SendAll(inputs);
+}
+
+}  // namespace
+
+void PumpMessages(int ms) {
+    const DWORD end = GetTickCount() + static_cast<DWORD>(ms);
+    do {
+        MSG msg;
+        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            TranslateMessage(&msg);
+            DispatchMessageW(&msg);
+        }
+        Sleep(5);
+    } while (static_cast<LONG>(GetTickCount() - end) < 0);
+}
+
+bool PumpUntil(const std::function<bool()>& done, int timeout_ms) {
+    const DWORD end = GetTickCount() + static_cast<DWORD>(timeout_ms);
+    while (!done()) {
+        if (static_cast<LONG>(GetTickCount() - end) >= 0) {
+            return done();
+        }
+        PumpMessages(10);
+    }
+    return true;
+}
+
+void Activate(HWND hwnd) {
+    const HWND top = GetAncestor(hwnd, GA_ROOT);
+    SetForegroundWindow(top);
+    SetActiveWindow(top);
+    PumpMessages(50);
+}
+
+void LeftClick(HWND hwnd, POINT client) {
+    Click(hwnd, client, MOUSEEVENTF_LEFTDOWN, MOUSEEVENTF_LEFTUP);
+}
+
+void RightClick(HWND hwnd, POINT client) {
+    Click(hwnd, client, MOUSEEVENTF_RIGHTDOWN, MOUSEEVENTF_RIGHTUP);
+}
+
+void MouseWheel(HWND hwnd, POINT client, int steps) {
+    MoveTo(hwnd, client);
+    std::vector<INPUT> inputs{MouseInput(MOUSEEVENTF_WHEEL, steps * WHEEL_DELTA)};
+    SendAll(inputs);
+}
+
+void PressKey(WORD vk, unsigned modifiers) {
+    std::vector<INPUT> inputs;
+    if (modifiers & kCtrl) inputs.push_back(KeyInput(VK_CONTROL, false));
+    if (modifiers & kShift) inputs.push_back(KeyInput(VK_SHIFT, false));
+    if (modifiers & kAlt) inputs.push_back(KeyInput(VK_MENU, false));
+    inputs.push_back(KeyInput(vk, false));
+    inputs.push_back(KeyInput(vk, true));
+    if (modifiers & kAlt) inputs.push_back(KeyInput(VK_MENU, true));
+    if (modifiers & kShift) inputs.push_back(KeyInput(VK_SHIFT, true));
+    if (modifiers & kCtrl) inputs.push_back(KeyInput(VK_CONTROL, true));
+    SendAll(inputs);
+}
+
+void TypeText(const std::wstring& text) {
+    for (wchar_t c : text) {
+        const SHORT scan = VkKeyScanW(c);
+        if (scan == -1) {
+            continue;
+        }
+        unsigned modifiers = kNoModifier;
+        if (HIBYTE(scan) & 1) modifiers |= kShift;
+        if (HIBYTE(scan) & 2) modifiers |= kCtrl;
+        if (HIBYTE(scan) & 4) modifiers |= kAlt;
+        PressKey(LOBYTE(scan), modifiers);
+    }
+}
+
+std::string TextOf(HWND hwnd) {
+    const auto length = SendMessageW(hwnd, WM_GETTEXTLENGTH, 0, 0);
+    std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
+    const auto copied = SendMessageW(hwnd, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data()));
+    text.resize(static_cast<std::size_t>(copied));
+    return ui::Narrow(text);
+}
+
+}  // namespace orv::test

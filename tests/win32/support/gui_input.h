@@ -1,0 +1,39 @@
+// Real input for GUI tests: mouse and keys through SendInput, so that they
+// arrive as the user's would (hit testing, focus, WM_CHAR translation).
+#pragma once
+
+#include <windows.h>
+
+#include <functional>
+#include <string>
+
+namespace orv::test {
+
+// Handles this thread's messages for about ms milliseconds.
+void PumpMessages(int ms = 50);
+
+// Pumps until done() holds or timeout_ms passes; gives done()'s last answer.
+bool PumpUntil(const std::function<bool()>& done, int timeout_ms = 5000);
+
+// Brings the window's top-level window to the foreground.
+void Activate(HWND hwnd);
+
+// A click at a point of the window's client area.
+void LeftClick(HWND hwnd, POINT client);
+void RightClick(HWND hwnd, POINT client);
+void MouseWheel(HWND hwnd, POINT client, int steps);  // positive: away from the user
+
+enum Modifiers : unsigned { kNoModifier = 0, kShift = 1, kCtrl = 2, kAlt = 4 };
+
+// Presses and releases a virtual key, with modifiers held around it.
+void PressKey(WORD vk, unsigned modifiers = kNoModifier);
+// Types characters as key presses (digits, letters, '.', '/').
+void TypeText(const std::wstring& text);
+
+// The window's text through WM_GETTEXT, as UTF-8.
+std::string TextOf(HWND hwnd);
+
+// The centre of a rectangle.
+inline POINT CentreOf(const RECT& r) { return {(r.left + r.right) / 2, (r.top + r.bottom) / 2}; }
+
+}  // namespace orv::test
