@@ -40,17 +40,20 @@ export DISPLAY=":$(head -n 1 "$work/display")"
 
 "$here/wine-prefix.sh" "$prefix"
 export WINEPREFIX="$prefix" WINEARCH=win32 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+# The locale of the whole session: Wine's services and desktop take the
+# user's settings from the environment they start in.
+lc="${LC_ALL:-ru_RU.UTF-8}"
 
 # Our own wineserver, so that it is this run's and can be stopped by its id.
-wineserver -f -p >/dev/null 2>&1 &
+env LC_ALL="$lc" wineserver -f -p >/dev/null 2>&1 &
 server_pid=$!
 # Start Wine's services and the desktop now, with no terminal or pipe of ours:
 # started later they would inherit the command's output and hold it open.
-wine cmd /c exit </dev/null >/dev/null 2>&1 || true
-wine explorer /desktop=Default,1024x768 </dev/null >/dev/null 2>&1 &
+env LC_ALL="$lc" wine cmd /c exit </dev/null >/dev/null 2>&1 || true
+env LC_ALL="$lc" wine explorer /desktop=Default,1024x768 </dev/null >/dev/null 2>&1 &
 
 set +e
-env LC_ALL="${LC_ALL:-ru_RU.UTF-8}" "$@"
+env LC_ALL="$lc" "$@"
 status=$?
 set -e
 exit $status

@@ -41,6 +41,17 @@ RECT TsSkinProvider::TitleButtonRect() const {
     return RECT{left, top, left + button_w, top + button_h};
 }
 
+bool TsSkinProvider::OverTitleButton(LPARAM client_point) const {
+    POINT p{static_cast<short>(LOWORD(client_point)), static_cast<short>(HIWORD(client_point))};
+    ClientToScreen(form_, &p);
+    RECT window;
+    GetWindowRect(form_, &window);
+    p.x -= window.left;
+    p.y -= window.top;
+    const RECT button = TitleButtonRect();
+    return PtInRect(&button, p) != FALSE;
+}
+
 void TsSkinProvider::PaintTitleButton() {
     const HDC dc = GetWindowDC(form_);
     if (dc == nullptr) {
@@ -113,14 +124,7 @@ bool TsSkinProvider::Handle(UINT message, WPARAM wparam, LPARAM lparam, LRESULT&
         return false;
     case WM_MOUSEMOVE:
         if (tracking_) {
-            POINT p{static_cast<short>(LOWORD(lparam)), static_cast<short>(HIWORD(lparam))};
-            ClientToScreen(form_, &p);
-            RECT window;
-            GetWindowRect(form_, &window);
-            p.x -= window.left;
-            p.y -= window.top;
-            const RECT button = TitleButtonRect();
-            const bool over = PtInRect(&button, p) != FALSE;
+            const bool over = OverTitleButton(lparam);
             if (over != pressed_look_) {
                 pressed_look_ = over;
                 PaintTitleButton();
@@ -131,7 +135,7 @@ bool TsSkinProvider::Handle(UINT message, WPARAM wparam, LPARAM lparam, LRESULT&
         return false;
     case WM_LBUTTONUP:
         if (tracking_) {
-            const bool over = pressed_look_;
+            const bool over = OverTitleButton(lparam);
             tracking_ = false;
             pressed_look_ = false;
             ReleaseCapture();

@@ -31,6 +31,8 @@ public:
 
 private:
     void PaintTitleButton();
+    // Whether a point of a mouse message (client coordinates) is over the button.
+    bool OverTitleButton(LPARAM client_point) const;
 
     HWND form_;
     bool tracking_ = false;  // the button was pressed and the mouse is captured

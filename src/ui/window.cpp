@@ -36,6 +36,20 @@ HWND Window::PreviousActiveForm() {
     return g_previous_active_form;
 }
 
+bool Window::PreTranslateMessage(MSG& msg) {
+    if (msg.hwnd == nullptr) {
+        return false;
+    }
+    const HWND root = GetAncestor(msg.hwnd, GA_ROOT);
+    auto* window = root ? reinterpret_cast<Window*>(GetWindowLongPtrW(root, GWLP_USERDATA)) : nullptr;
+    // Only windows of this layer carry a Window in their user data; others
+    // (system dialogs) keep theirs to themselves.
+    if (window == nullptr || GetClassLongPtrW(root, GCLP_WNDPROC) != reinterpret_cast<LONG_PTR>(&Window::Dispatch)) {
+        return false;
+    }
+    return window->PreTranslate(msg);
+}
+
 void Window::RegisterClassOnce(const WindowClassArgs& args) {
     const HINSTANCE instance = GetModuleHandleW(nullptr);
     WNDCLASSEXW existing{};

@@ -55,6 +55,11 @@ public:
     // before (nullptr at the first activation).
     static HWND PreviousActiveForm();
 
+    // For the message loop: offers a message to the top-level window of ours
+    // that it is bound for (its shortcuts, Tab navigation) before it is
+    // translated and dispatched; true when that window used it.
+    static bool PreTranslateMessage(MSG& msg);
+
 protected:
     // Registers the class once per process; later calls do nothing.
     static void RegisterClassOnce(const WindowClassArgs& args);
@@ -64,6 +69,8 @@ protected:
     virtual LRESULT HandleMessage(UINT message, WPARAM wparam, LPARAM lparam);
     // Whether this window counts as a form when it is a top-level window.
     virtual bool IsForm() const { return true; }
+    // A top-level window's look at a message bound for it or its controls.
+    virtual bool PreTranslate(MSG&) { return false; }
     LRESULT DefaultHandling(UINT message, WPARAM wparam, LPARAM lparam);
 
 private:

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 
 namespace {
@@ -79,6 +80,87 @@ TEST(Program, ShowsMainWindowAndEndsWithExitCodeZeroWhenClosed) {
     DWORD code = 1;
     GetExitCodeProcess(program.Process(), &code);
     EXPECT_EQ(code, 0u);
+}
+
+BOOL CALLBACK CountMainWindow(HWND hwnd, LPARAM counter) {
+    wchar_t cls[64];
+    GetClassNameW(hwnd, cls, 64);
+    if (std::wstring(cls) == L"TMainForm") {
+        ++*reinterpret_cast<int*>(counter);
+    }
+    return TRUE;
+}
+
+int CountMainWindows() {
+    int count = 0;
+    EnumWindows(&CountMainWindow, reinterpret_cast<LPARAM>(&count));
+    return count;
+}
+
+std::wstring TextOf(HWND hwnd) {
+    wchar_t text[512] = {};
+    SendMessageW(hwnd, WM_GETTEXT, 512, reinterpret_cast<LPARAM>(text));
+    return text;
+}
+
+TEST(Program, ASecondStartEndsAtOnceAndLeavesTheRunningWindow) {
+    RunningProgram first;
+    ASSERT_TRUE(first.Started());
+    const HWND main = first.WaitForMainWindow();
+    ASSERT_NE(main, nullptr);
+
+    RunningProgram second;
+    ASSERT_TRUE(second.Started());
+    ASSERT_EQ(WaitForSingleObject(second.Process(), 30000), WAIT_OBJECT_0);
+    DWORD code = 1;
+    GetExitCodeProcess(second.Process(), &code);
+    EXPECT_EQ(code, 0u);
+    EXPECT_EQ(CountMainWindows(), 1);
+    EXPECT_TRUE(IsWindow(main));
+
+    PostMessageW(main, WM_CLOSE, 0, 0);
+    EXPECT_EQ(WaitForSingleObject(first.Process(), 30000), WAIT_OBJECT_0);
+}
+
+// What tools outside the program read: window classes, the taskbar
+// window's title, the result pane's and the fields' texts.
+TEST(Program, WindowsAreReadableFromOutside) {
+    RunningProgram program;
+    ASSERT_TRUE(program.Started());
+    const HWND main = program.WaitForMainWindow();
+    ASSERT_NE(main, nullptr);
+
+    const HWND owner = GetWindow(main, GW_OWNER);
+    wchar_t cls[64];
+    GetClassNameW(owner, cls, 64);
+    EXPECT_EQ(std::wstring(cls), L"TApplication");
+    EXPECT_EQ(TextOf(owner), L"Orvanta");
+
+    const HWND memo = FindWindowExW(main, nullptr, L"TsMemo", nullptr);
+    ASSERT_NE(memo, nullptr);
+    EXPECT_EQ(TextOf(memo),
+              L"В величинах:\r\nЛет: 0\r\nМесяцев: 0\r\nНедель: 0\r\nДней: 0\r\n"
+              L"------------------------\r\nТочная дата:\r\nЛет: 0\r\nМесяцев: 0\r\nНедель: 0\r\nДней: 0");
+
+    int calendars = 0;
+    for (HWND c = FindWindowExW(main, nullptr, L"TsMonthCalendar", nullptr); c != nullptr;
+         c = FindWindowExW(main, c, L"TsMonthCalendar", nullptr)) {
+        ++calendars;
+    }
+    EXPECT_EQ(calendars, 2);
+
+    const HWND field = FindWindowExW(main, nullptr, L"TsDateEdit", nullptr);
+    ASSERT_NE(field, nullptr);
+    SYSTEMTIME now;
+    GetLocalTime(&now);
+    wchar_t today[16];
+    swprintf(today, 16, L"%02u.%02u.%04u", now.wDay, now.wMonth, now.wYear);
+    EXPECT_EQ(TextOf(field), today);
+    SendMessageW(field, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"05.03.2024"));
+    EXPECT_EQ(TextOf(field), L"05.03.2024");
+
+    PostMessageW(main, WM_CLOSE, 0, 0);
+    EXPECT_EQ(WaitForSingleObject(program.Process(), 30000), WAIT_OBJECT_0);
 }
 
 }  // namespace

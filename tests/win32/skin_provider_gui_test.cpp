@@ -98,26 +98,19 @@ TEST(SkinProvider, TitleButtonReportsAReleaseOverItOnly) {
     const RECT button = form.provider->TitleButtonRect();
     const POINT centre{window.left + (button.left + button.right) / 2, window.top + (button.top + button.bottom) / 2};
 
+    // The button is where the mouse will press.
+    ASSERT_EQ(SendMessageW(form.Handle(), WM_NCHITTEST, 0, MAKELPARAM(centre.x, centre.y)), HTOBJECT);
+    test::MoveCursorTo(centre);
+
     // Pressed and released over the button: reported once.
-    SetCursorPos(centre.x, centre.y);
-    test::PumpMessages(30);
-    INPUT down{};
-    down.type = INPUT_MOUSE;
-    down.mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
-    INPUT up = down;
-    up.mi.dwFlags = MOUSEEVENTF_LEFTUP;
-    SendInput(1, &down, sizeof down);
-    test::PumpMessages(30);
-    SendInput(1, &up, sizeof up);
+    test::MouseEventAt(centre, MOUSEEVENTF_LEFTDOWN);
+    test::MouseEventAt(centre, MOUSEEVENTF_LEFTUP);
     test::PumpUntil([&] { return form.title_button_ups == 1; }, 2000);
     EXPECT_EQ(form.title_button_ups, 1);
 
     // Pressed over the button, released elsewhere: not reported.
-    SendInput(1, &down, sizeof down);
-    test::PumpMessages(30);
-    SetCursorPos(centre.x, centre.y + 80);
-    test::PumpMessages(30);
-    SendInput(1, &up, sizeof up);
+    test::MouseEventAt(centre, MOUSEEVENTF_LEFTDOWN);
+    test::MouseEventAt(POINT{centre.x, centre.y + 80}, MOUSEEVENTF_LEFTUP);
     test::PumpMessages(100);
     EXPECT_EQ(form.title_button_ups, 1);
 

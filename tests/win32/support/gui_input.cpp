@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "ui/text.h"
+#include "ui/window.h"
 
 namespace orv::test {
 namespace {
@@ -39,23 +40,64 @@ INPUT KeyInput(WORD vk, bool up) {
 
 void MoveTo(HWND hwnd, POINT client) {
     ClientToScreen(hwnd, &client);
-    SetCursorPos(client.x, client.y);
-    PumpMessages(20);
+    MoveCursorTo(client);
 }
 
 void Click(HWND hwnd, POINT client, DWORD down, DWORD up) {
     MoveTo(hwnd, client);
-    std::vector<INPUT> inputs{MouseInput(down), MouseInput(up)};
-    SendAll(inputs);
+    POINT screen = client;
+    ClientToScreen(hwnd, &screen);
+    MouseEventAt(screen, down);
+    MouseEventAt(screen, up);
 }
 
 }  // namespace
+
+namespace {
+INPUT AbsoluteMouseInput(POINT screen, DWORD flags) {
+    const int left = GetSystemMetrics(SM_XVIRTUALSCREEN);
+    const int top = GetSystemMetrics(SM_YVIRTUALSCREEN);
+    const int width = GetSystemMetrics(SM_CXVIRTUALSCREEN);
+    const int height = GetSystemMetrics(SM_CYVIRTUALSCREEN);
+    INPUT in{};
+    in.type = INPUT_MOUSE;
+    in.mi.dx = static_cast<LONG>(((screen.x - left) * 65535LL + (width - 1) / 2) / (width - 1));
+    in.mi.dy = static_cast<LONG>(((screen.y - top) * 65535LL + (height - 1) / 2) / (height - 1));
+    in.mi.dwFlags = flags | MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE | MOUSEEVENTF_VIRTUALDESK;
+    return in;
+}
+}  // namespace
+
+void MouseEventAt(POINT screen, DWORD button_flags) {
+    INPUT in = AbsoluteMouseInput(screen, button_flags);
+    SendInput(1, &in, sizeof in);
+    PumpMessages(30);
+}
+
+void MoveCursorTo(POINT screen) {
+    // A move through the input queue, so that it stays in order with the
+    // button events that follow (SetCursorPos can arrive after them).
+    INPUT in = AbsoluteMouseInput(screen, 0);
+    SendInput(1, &in, sizeof in);
+    PumpUntil(
+        [screen] {
+            POINT p;
+            GetCursorPos(&p);
+            return p.x == screen.x && p.y == screen.y;
+        },
+        1000);
+    PumpMessages(50);
+}
 
 void PumpMessages(int ms) {
     const DWORD end = GetTickCount() + static_cast<DWORD>(ms);
     do {
         MSG msg;
         while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            // As the program's own message loop: forms see keys first.
+            if (ui::Window::PreTranslateMessage(msg)) {
+                continue;
+            }
             TranslateMessage(&msg);
             DispatchMessageW(&msg);
         }
@@ -76,8 +118,17 @@ bool PumpUntil(const std::function<bool()>& done, int timeout_ms) {
 
 void Activate(HWND hwnd) {
     const HWND top = GetAncestor(hwnd, GA_ROOT);
-    SetForegroundWindow(top);
-    SetActiveWindow(top);
+    // Input goes to the foreground window: wait until the system agrees.
+    PumpUntil(
+        [top] {
+            if (GetForegroundWindow() == top) {
+                return true;
+            }
+            SetForegroundWindow(top);
+            SetActiveWindow(top);
+            return false;
+        },
+        3000);
     PumpMessages(50);
 }
 
@@ -120,6 +171,48 @@ void TypeText(const std::wstring& text) {
         if (HIBYTE(scan) & 4) modifiers |= kAlt;
         PressKey(LOBYTE(scan), modifiers);
     }
+}
+
+HWND ShownPopupMenu() {
+    HWND menu = nullptr;
+    while ((menu = FindWindowExW(nullptr, menu, L"#32768", nullptr)) != nullptr) {
+        if (IsWindowVisible(menu)) {
+            return menu;
+        }
+    }
+    return nullptr;
+}
+
+std::thread WhenPopupMenuShows(std::function<void(HWND menu_window)> act, int timeout_ms) {
+    return std::thread([act = std::move(act), timeout_ms] {
+        const DWORD end = GetTickCount() + static_cast<DWORD>(timeout_ms);
+        HWND menu = nullptr;
+        while ((menu = ShownPopupMenu()) == nullptr && static_cast<LONG>(GetTickCount() - end) < 0) {
+            Sleep(10);
+        }
+        if (menu != nullptr) {
+            Sleep(50);  // let the menu finish showing before input reaches it
+        }
+        act(menu);
+    });
+}
+
+bool ClickMenuItem(HMENU menu, UINT position, int timeout_ms) {
+    const DWORD end = GetTickCount() + static_cast<DWORD>(timeout_ms);
+    RECT item{};
+    while (!GetMenuItemRect(nullptr, menu, position, &item) || IsRectEmpty(&item)) {
+        if (static_cast<LONG>(GetTickCount() - end) >= 0) {
+            return false;
+        }
+        Sleep(10);
+    }
+    Sleep(50);
+    const POINT centre = CentreOf(item);
+    SetCursorPos(centre.x, centre.y);
+    Sleep(20);
+    std::vector<INPUT> inputs{MouseInput(MOUSEEVENTF_LEFTDOWN), MouseInput(MOUSEEVENTF_LEFTUP)};
+    SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
+    return true;
 }
 
 std::string TextOf(HWND hwnd) {

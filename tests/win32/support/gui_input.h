@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <string>
+#include <thread>
 
 namespace orv::test {
 
@@ -17,6 +18,11 @@ bool PumpUntil(const std::function<bool()>& done, int timeout_ms = 5000);
 
 // Brings the window's top-level window to the foreground.
 void Activate(HWND hwnd);
+
+// Moves the mouse pointer to a screen point, in order with later input.
+void MoveCursorTo(POINT screen);
+// A mouse button event (MOUSEEVENTF_LEFTDOWN, ...) at a screen point.
+void MouseEventAt(POINT screen, DWORD button_flags);
 
 // A click at a point of the window's client area.
 void LeftClick(HWND hwnd, POINT client);
@@ -32,6 +38,19 @@ void TypeText(const std::wstring& text);
 
 // The window's text through WM_GETTEXT, as UTF-8.
 std::string TextOf(HWND hwnd);
+
+// A popup menu window (class "#32768") that is on the screen, or nullptr.
+HWND ShownPopupMenu();
+
+// Popup menus run a modal loop on the thread that opens them, so a test
+// drives them from a second thread: this one waits until a popup menu shows
+// (at most timeout_ms), then calls act with its window, or with nullptr when
+// none showed. Join the thread after the action that opens the menu.
+std::thread WhenPopupMenuShows(std::function<void(HWND menu_window)> act, int timeout_ms = 5000);
+
+// Clicks the item at position of a popup menu once the menu is on the
+// screen; false when it does not show within timeout_ms.
+bool ClickMenuItem(HMENU menu, UINT position, int timeout_ms = 5000);
 
 // The centre of a rectangle.
 inline POINT CentreOf(const RECT& r) { return {(r.left + r.right) / 2, (r.top + r.bottom) / 2}; }

@@ -1,0 +1,121 @@
+// TsMonthCalendar: the month calendar control (window class "TsMonthCalendar").
+//
+// One window draws the frame, the title bar with its four navigation
+// buttons, the day grid and the today button; the day grid holds the
+// keyboard focus whenever the control has it. The date logic lives in
+// MonthCalendarModel; this class turns mouse and keys into its operations
+// and raises OnChange and OnClick as the model says.
+#pragma once
+
+#include <windows.h>
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "dateengine/datetime.h"
+#include "dateengine/month_calendar_model.h"
+#include "ui/palette.h"
+#include "ui/window.h"
+
+namespace orv::ui {
+
+// Weekday bits for Weekends: bit 0 Monday ... bit 6 Sunday.
+enum WeekdayBits : std::uint8_t {
+    kMondayBit = 1 << 0,
+    kSaturdayBit = 1 << 5,
+    kSundayBit = 1 << 6,
+};
+
+class TsMonthCalendar final : public Window {
+public:
+    struct Args {
+        HWND parent = nullptr;
+        UINT id = 0;
+        int x = 0, y = 0, width = 200, height = 203;  // pixels at 96 DPI
+        bool show_today_btn = false;
+        std::uint8_t weekends = kSundayBit;
+        COLORREF weekend_color = palette::kRed;
+        int start_of_week = -1;  // 0 Monday .. 6 Sunday; -1: the user's locale setting
+        HMENU popup_menu = nullptr;  // opened on a right click; commands go to popup_owner
+        HWND popup_owner = nullptr;
+        int tab_stop = 1;
+    };
+
+    // The parts of the control, for hit testing.
+    enum class Part { None, Frame, Title, PrevYear, PrevMonth, NextMonth, NextYear, Grid, TodayButton };
+
+    static constexpr const wchar_t* kClassName = L"TsMonthCalendar";
+
+    explicit TsMonthCalendar(const Args& args);
+    ~TsMonthCalendar() override;
+
+    TDateTime CalendarDate() const;
+    // Moves the calendar; never raises OnClick; values outside the years 1 to
+    // 9999 are ignored.
+    void SetCalendarDate(TDateTime date);
+
+    // Gives the keyboard focus to the day grid.
+    void FocusGrid();
+    bool GridHasFocus() const;
+
+    std::function<void()> OnClick;
+    std::function<void()> OnChange;
+    // Before the popup menu opens; setting handled keeps it closed.
+    std::function<void(POINT screen, bool& handled)> OnContextPopup;
+
+    // What the control shows, in client pixels; for the windows that place
+    // things over it and for tests.
+    RECT PartRect(Part part) const;  // Frame: the whole client area
+    RECT CellRect(GridCell cell) const;
+    Part PartAt(POINT client) const;
+    // The cell under a point of the grid; row or column -1 outside it.
+    GridCell CellAt(POINT client) const;
+    MonthLayout Layout() const;  // the month shown, laid out as drawn now
+    GridCell SelectedCell() const;
+    int FirstWeekday() const;    // 0 Monday .. 6 Sunday, as used now
+    const std::string& TodayCaption() const { return today_caption_; }
+    // The year/month menu, nullptr until it was first opened.
+    HMENU YearMonthMenu() const { return year_menu_; }
+    // Menu command ids of the year/month menu.
+    static UINT YearMonthCommand(int year_index, int month) {
+        return static_cast<UINT>(1 + year_index * 12 + (month - 1));
+    }
+
+protected:
+    LRESULT HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) override;
+
+private:
+    struct Metrics {
+        int inset, title_height, strip, today_height, button_width;
+    };
+
+    void Apply(const CalendarOutcome& outcome);
+    void SyncFirstWeekday() const;
+    void Paint(HDC dc, const RECT& client);
+    void PaintTitle(HDC dc, const MonthLayout& layout);
+    void PaintGrid(HDC dc, const MonthLayout& layout);
+    void PaintTodayButton(HDC dc);
+    void OpenYearMonthMenu(POINT screen);
+    void OpenContextPopup(POINT screen);
+    void OnButtonDown(POINT client);
+    void OnButtonUp(POINT client);
+    void OnKeyDown(WPARAM vk);
+    void SetHot(Part part);
+    RECT ClientRect() const;
+
+    Args args_;
+    Metrics metrics_{};
+    mutable MonthCalendarModel model_;
+    std::string today_caption_;
+    HFONT font_ = nullptr;
+    HFONT bold_font_ = nullptr;
+    HMENU year_menu_ = nullptr;
+    Part pressed_ = Part::None;
+    Part hot_ = Part::None;
+    bool tracking_leave_ = false;
+    bool right_pressed_ = false;
+    int wheel_remainder_ = 0;
+};
+
+}  // namespace orv::ui

@@ -1,0 +1,240 @@
+// The main window built inside the test process, driven with real input.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <thread>
+
+#include "app/application.h"
+#include "app/main_form.h"
+#include "dateengine/clock.h"
+#include "dateengine/date_text.h"
+#include "dateengine/errors.h"
+#include "dateengine/span_report.h"
+#include "support/gui_input.h"
+#include "ui/form.h"
+#include "ui/message_box.h"
+#include "ui/platform.h"
+#include "ui/text.h"
+
+namespace orv {
+namespace {
+
+// Timer callbacks that act on a message box while it runs its own loop.
+void CALLBACK CloseNoteBox(HWND, UINT, UINT_PTR id, DWORD) {
+    KillTimer(nullptr, id);
+    if (const HWND box = FindWindowW(L"#32770", L"Note")) {
+        PostMessageW(box, WM_COMMAND, IDOK, 0);
+    }
+}
+
+std::string g_error_box_text;
+
+void CALLBACK ReadAndCloseErrorBox(HWND, UINT, UINT_PTR id, DWORD) {
+    KillTimer(nullptr, id);
+    if (const HWND box = FindWindowW(L"#32770", L"Orvanta")) {
+        g_error_box_text = test::TextOf(GetDlgItem(box, 0xFFFF));
+        PostMessageW(box, WM_COMMAND, IDOK, 0);
+    }
+}
+
+std::string ReportText(TDateTime left, TDateTime right) {
+    std::string text;
+    for (const std::string& line : BuildSpanReport(left, right)) {
+        text += text.empty() ? line : "\r\n" + line;
+    }
+    return text;
+}
+
+// Another form of the program, standing in for the Add/Subtract window.
+class OtherForm final : public ui::Form {
+public:
+    explicit OtherForm(HWND owner) : ui::Form("OtherForm") {
+        ui::WindowClassArgs cls;
+        cls.name = L"TOtherTestForm";
+        RegisterClassOnce(cls);
+        ui::WindowArgs args;
+        args.caption = "Other";
+        args.style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU;
+        args.x = 50;
+        args.y = 50;
+        args.width = 200;
+        args.height = 120;
+        args.parent = owner;
+        CreateOf(L"TOtherTestForm", args);
+    }
+};
+
+class MainFormTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        ui::InstallPlatformSources();
+        ui::RereadLocaleDateSettings();
+        ui::Window::SetExceptionHandler(&ui::ShowException);
+    }
+
+    void SetUp() override {
+        app_ = std::make_unique<TApplication>();
+        ui::SetApplicationWindow(app_->Handle());
+        form_ = std::make_unique<TMainForm>(app_->Handle());
+        app_->SetMainWindow(form_->Handle());
+        ShowWindow(form_->Handle(), SW_SHOWNORMAL);
+        test::Activate(form_->Handle());
+        test::PumpMessages(100);
+    }
+
+    void TearDown() override {
+        form_.reset();
+        app_.reset();
+        test::PumpMessages(20);
+    }
+
+    std::string DateMText() const { return test::TextOf(form_->DateM->Handle()); }
+    TDateTime Left() const { return form_->Calendar1->CalendarDate(); }
+    TDateTime Right() const { return form_->Calendar2->CalendarDate(); }
+
+    // Focus into a date field with a text, then Enter as typed.
+    void EnterInField(ui::TsDateEdit& field, const std::string& text) {
+        field.SetText(text);
+        SetFocus(field.Handle());
+        test::PumpMessages(20);
+        test::PressKey(VK_RETURN);
+        test::PumpMessages(50);
+    }
+
+    std::unique_ptr<TApplication> app_;
+    std::unique_ptr<TMainForm> form_;
+};
+
+TEST_F(MainFormTest, StartsOnTodayWithTheReportAndTheFocusInTheLeftCalendar) {
+    const TDateTime today = ClockDate();
+    EXPECT_EQ(Left(), today);
+    EXPECT_EQ(Right(), today);
+    EXPECT_EQ(test::TextOf(form_->sDateEdit1->Handle()), FormatDateText(today));
+    EXPECT_EQ(test::TextOf(form_->sDateEdit2->Handle()), FormatDateText(today));
+    EXPECT_EQ(DateMText(), ReportText(today, today));
+    const HWND focus = GetFocus();
+    EXPECT_TRUE(focus == form_->Calendar1->Handle() || IsChild(form_->Calendar1->Handle(), focus));
+
+    EXPECT_EQ(test::TextOf(form_->Handle()), "Orvanta v1.9");
+    EXPECT_EQ(GetWindow(form_->Handle(), GW_OWNER), app_->Handle());
+    EXPECT_EQ(test::TextOf(app_->Handle()), "Orvanta");
+    RECT client;
+    GetClientRect(form_->Handle(), &client);
+    EXPECT_EQ(client.right, ui::Scale(530));
+    EXPECT_EQ(client.bottom, ui::Scale(203));
+    EXPECT_FALSE(GetWindowLongW(form_->Handle(), GWL_STYLE) & WS_MAXIMIZEBOX);
+}
+
+TEST_F(MainFormTest, EnterInAFieldMovesItsCalendarAndRecomputesTheReport) {
+    const TDateTime today = ClockDate();
+    EnterInField(*form_->sDateEdit1, "05.03.2024");
+    EXPECT_EQ(Left(), MakeDate(2024, 3, 5));
+    EXPECT_EQ(DateMText(), ReportText(MakeDate(2024, 3, 5), today));
+
+    // A text that is no date reads as today; the text stays as typed.
+    EnterInField(*form_->sDateEdit1, "31.02.2024");
+    EXPECT_EQ(Left(), today);
+    EXPECT_EQ(test::TextOf(form_->sDateEdit1->Handle()), "31.02.2024");
+    EXPECT_EQ(DateMText(), ReportText(today, today));
+
+    // An empty year group lies in the window that starts 60 years back.
+    EnterInField(*form_->sDateEdit2, "05.03.    ");
+    EXPECT_EQ(Right(), MakeDate(1999, 3, 5));
+    EXPECT_EQ(DateMText(), ReportText(today, MakeDate(1999, 3, 5)));
+}
+
+TEST_F(MainFormTest, CalendarChangesWithoutAClickWaitForTheNextActivationFromAnotherForm) {
+    const TDateTime today = ClockDate();
+    const std::string before = DateMText();
+    form_->Calendar1->SetCalendarDate(MakeDate(2020, 6, 15));
+    test::PumpMessages(50);
+    EXPECT_EQ(DateMText(), before);
+
+    // A message box closing is no activation of the form.
+    SetTimer(nullptr, 0, 200, &CloseNoteBox);
+    ui::ShowMessageBox("Note", "text", ui::MessageKind::Information);
+    test::PumpMessages(100);
+    EXPECT_EQ(DateMText(), before);
+    EXPECT_EQ(GetActiveWindow(), form_->Handle());
+
+    // Focus coming back from another form of the program is one.
+    {
+        OtherForm other(form_->Handle());
+        ShowWindow(other.Handle(), SW_SHOW);
+        test::Activate(other.Handle());
+        EXPECT_EQ(ui::Window::ActiveForm(), other.Handle());
+        ShowWindow(other.Handle(), SW_HIDE);
+        test::PumpUntil([&] { return GetActiveWindow() == form_->Handle(); }, 2000);
+    }
+    EXPECT_EQ(DateMText(), ReportText(MakeDate(2020, 6, 15), today));
+    EXPECT_EQ(test::TextOf(form_->sDateEdit1->Handle()), FormatDateText(today));
+}
+
+TEST_F(MainFormTest, AClickOnTheFrameCopiesTheDateAndThe1899NullDateIsWrittenAsToday) {
+    const TDateTime today = ClockDate();
+    form_->Calendar2->SetCalendarDate(MakeDate(2011, 11, 11));
+    test::LeftClick(form_->Calendar2->Handle(), POINT{1, 100});
+    EXPECT_EQ(test::TextOf(form_->sDateEdit2->Handle()), FormatDateText(MakeDate(2011, 11, 11)));
+    EXPECT_EQ(DateMText(), ReportText(today, MakeDate(2011, 11, 11)));
+
+    form_->Calendar2->SetCalendarDate(0);  // 30 December 1899
+    test::LeftClick(form_->Calendar2->Handle(), POINT{1, 100});
+    EXPECT_EQ(Right(), 0);
+    EXPECT_EQ(test::TextOf(form_->sDateEdit2->Handle()), FormatDateText(today));
+    EXPECT_EQ(DateMText(), ReportText(today, 0));
+}
+
+TEST_F(MainFormTest, RightClickRemembersTheCalendarAndOpensThePopupMenu) {
+    EXPECT_EQ(ContextCalendar, 0);
+    bool menu_shown = false;
+    std::thread closer = test::WhenPopupMenuShows([&](HWND menu) {
+        menu_shown = menu != nullptr;
+        test::PressKey(VK_ESCAPE);
+    });
+    test::RightClick(form_->Calendar2->Handle(), POINT{100, 100});
+    closer.join();
+    test::PumpMessages(100);
+    EXPECT_TRUE(menu_shown);
+    EXPECT_EQ(ContextCalendar, 2);
+    ContextCalendar = 0;
+}
+
+TEST_F(MainFormTest, TabVisitsTheControlsInLayoutOrder) {
+    form_->Calendar1->FocusGrid();
+    const HWND order[] = {form_->Calendar2->Handle(), form_->DateM->Handle(), form_->sDateEdit1->Handle(),
+                          form_->sDateEdit2->Handle(), form_->Calendar1->Handle()};
+    for (HWND expected : order) {
+        test::PressKey(VK_TAB);
+        const HWND focus = GetFocus();
+        EXPECT_TRUE(focus == expected || IsChild(expected, focus)) << "focus on " << focus;
+    }
+}
+
+TEST_F(MainFormTest, AnExceptionInAHandlerIsShownAndTheProgramCarriesOn) {
+    form_->Calendar1->OnClick = [] { throw EConvertError("'x' is not a valid date"); };
+    g_error_box_text.clear();
+    SetTimer(nullptr, 0, 300, &ReadAndCloseErrorBox);
+    test::LeftClick(form_->Calendar1->Handle(), POINT{1, 100});
+    test::PumpMessages(200);
+    EXPECT_EQ(g_error_box_text, "'x' is not a valid date.");
+    EXPECT_TRUE(IsWindowEnabled(form_->Handle()));
+}
+
+TEST_F(MainFormTest, SnapsToTheWorkAreaAtNineButNotTenPixels) {
+    MONITORINFO info{};
+    info.cbSize = sizeof info;
+    GetMonitorInfoW(MonitorFromWindow(form_->Handle(), MONITOR_DEFAULTTONEAREST), &info);
+    SetWindowPos(form_->Handle(), nullptr, info.rcWork.left + 9, 100, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+    RECT r;
+    GetWindowRect(form_->Handle(), &r);
+    EXPECT_EQ(r.left, info.rcWork.left);
+    SetWindowPos(form_->Handle(), nullptr, info.rcWork.left + 10, 100, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+    GetWindowRect(form_->Handle(), &r);
+    EXPECT_EQ(r.left, info.rcWork.left + 10);
+}
+
+}  // namespace
+}  // namespace orv

@@ -1,0 +1,441 @@
+// The month calendar control in a window of its own, driven with real mouse
+// and keyboard input: which actions move the date, which report a click,
+// the year/month menu, the popup menu, the today button and the first
+// weekday of the user's locale.
+#include "ui/month_calendar.h"
+
+#include <algorithm>
+#include <atomic>
+#include <memory>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "dateengine/date_text.h"
+#include "dateengine/locale_settings.h"
+#include "support/fixed_clock.h"
+#include "support/gui_input.h"
+#include "ui/platform.h"
+#include "ui/text.h"
+
+namespace orv {
+namespace {
+
+using test::FixedClock;
+using ui::TsMonthCalendar;
+using Part = TsMonthCalendar::Part;
+
+constexpr UINT kNoteCommand = 101;
+
+TDateTime D(int year, int month, int day) { return MakeDate(year, month, day); }
+
+std::string Text(TDateTime date) {
+    const DateParts p = SplitDate(date);
+    return std::to_string(p.day) + "." + std::to_string(p.month) + "." + std::to_string(p.year);
+}
+
+// A top-level window that holds the calendar and receives its popup menu's
+// commands.
+class Host final : public ui::Window {
+public:
+    Host() {
+        ui::WindowClassArgs cls;
+        cls.name = L"OrvCalendarTestHost";
+        cls.background = GetSysColorBrush(COLOR_BTNFACE);
+        RegisterClassOnce(cls);
+        ui::WindowArgs args;
+        args.caption = "calendar";
+        args.style = WS_OVERLAPPED | WS_CAPTION | WS_VISIBLE | WS_CLIPCHILDREN;
+        args.x = 100;
+        args.y = 100;
+        args.width = ui::Scale(260);
+        args.height = ui::Scale(280);
+        CreateOf(cls.name, args);
+    }
+    std::vector<UINT> commands;
+
+protected:
+    LRESULT HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) override {
+        if (message == WM_COMMAND) {
+            commands.push_back(LOWORD(wparam));
+            return 0;
+        }
+        return DefaultHandling(message, wparam, lparam);
+    }
+};
+
+class MonthCalendarGui : public testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        ui::InstallPlatformSources();
+        ui::RereadLocaleDateSettings();
+    }
+
+    void SetUp() override {
+        // The grid follows the user's first weekday; the tests start from a
+        // Monday and put the user's own setting back afterwards.
+        GetLocaleInfoW(LOCALE_USER_DEFAULT, LOCALE_IFIRSTDAYOFWEEK, saved_first_weekday_, 4);
+        SetFirstWeekday(L"0");
+        SetClockSource(&clock_);
+        popup_ = CreatePopupMenu();
+        AppendMenuW(popup_, MF_STRING, kNoteCommand, L"Заметка");
+        host_ = std::make_unique<Host>();
+        TsMonthCalendar::Args args;
+        args.parent = host_->Handle();
+        args.x = 10;
+        args.y = 10;
+        args.show_today_btn = true;
+        args.weekends = ui::kSaturdayBit | ui::kSundayBit;
+        args.popup_menu = popup_;
+        args.popup_owner = host_->Handle();
+        calendar_ = std::make_unique<TsMonthCalendar>(args);
+        calendar_->OnClick = [this] { ++clicks_; };
+        calendar_->OnChange = [this] { ++changes_; };
+        calendar_->OnContextPopup = [this](POINT screen, bool& handled) {
+            popup_points_.push_back(screen);
+            handled = keep_popup_closed_;
+        };
+        // Real input reaches only the foreground window; another program of
+        // the session may still hold the foreground for a moment.
+        ASSERT_TRUE(test::PumpUntil([this] {
+            test::Activate(host_->Handle());
+            return GetForegroundWindow() == host_->Handle();
+        })) << "the test window did not come to the foreground";
+        calendar_->FocusGrid();
+        test::PumpMessages(50);
+    }
+
+    void TearDown() override {
+        calendar_.reset();
+        host_.reset();
+        DestroyMenu(popup_);
+        SetClockSource(nullptr);
+        SetFirstWeekday(saved_first_weekday_);
+    }
+
+    static void SetFirstWeekday(const wchar_t* digit) {
+        ASSERT_TRUE(SetLocaleInfoW(LOCALE_USER_DEFAULT, LOCALE_IFIRSTDAYOFWEEK, digit));
+    }
+
+    HWND Calendar() const { return calendar_->Handle(); }
+
+    // Moves the calendar and forgets what that reported.
+    void Start(TDateTime date) {
+        calendar_->SetCalendarDate(date);
+        test::PumpMessages(20);
+        clicks_ = changes_ = 0;
+    }
+
+    POINT CentreOfDay(int day) const { return test::CentreOf(calendar_->CellRect(calendar_->Layout().CellOf(day))); }
+
+    wchar_t saved_first_weekday_[4] = L"0";
+    FixedClock clock_{2026, 4, 15};
+    HMENU popup_ = nullptr;
+    std::unique_ptr<Host> host_;
+    std::unique_ptr<TsMonthCalendar> calendar_;
+    int clicks_ = 0;
+    int changes_ = 0;
+    bool keep_popup_closed_ = false;
+    std::vector<POINT> popup_points_;
+};
+
+// ------------------------------------------------------------ creation
+
+TEST_F(MonthCalendarGui, StartsOnTodayUnderItsOwnClassAndReportsNothing) {
+    wchar_t name[64] = {};
+    GetClassNameW(Calendar(), name, 64);
+    EXPECT_STREQ(name, L"TsMonthCalendar");
+    EXPECT_EQ(calendar_->CalendarDate(), D(2026, 4, 15));
+    EXPECT_TRUE(calendar_->GridHasFocus());
+
+    calendar_->SetCalendarDate(D(2024, 3, 13));
+    EXPECT_EQ(changes_, 1);
+    calendar_->SetCalendarDate(D(2024, 3, 13));
+    calendar_->SetCalendarDate(D(1, 1, 1) - 1);
+    EXPECT_EQ(changes_, 1) << "equal and impossible dates are ignored";
+    EXPECT_EQ(clicks_, 0) << "setting the date is never a click";
+}
+
+bool UserLanguageIs(LANGID language) {
+    return PRIMARYLANGID(LANGIDFROMLCID(GetUserDefaultLCID())) == language;
+}
+
+TEST_F(MonthCalendarGui, RussianWeekStartsOnMonday) {
+    if (!UserLanguageIs(LANG_RUSSIAN)) GTEST_SKIP() << "needs a Russian user locale";
+    EXPECT_EQ(calendar_->FirstWeekday(), 0);
+    const MonthLayout layout = calendar_->Layout();
+    EXPECT_EQ(layout.header[0], "пн");
+    EXPECT_EQ(layout.header[6], "вс");
+    Start(D(2024, 9, 10));
+    EXPECT_EQ(calendar_->Layout().CellOf(1), (GridCell{1, 6})) << "1 September 2024 is a Sunday";
+}
+
+TEST_F(MonthCalendarGui, FirstColumnFollowsTheUserSettingAtOnce) {
+    Start(D(2024, 9, 10));
+    SetFirstWeekday(L"6");
+    EXPECT_EQ(calendar_->FirstWeekday(), 6);
+    EXPECT_EQ(calendar_->Layout().header[0], LocaleDateSettings.DayAbbreviations[0]);
+    EXPECT_EQ(calendar_->Layout().CellOf(1), (GridCell{1, 0}));
+    test::PressKey(VK_END);
+    EXPECT_EQ(Text(calendar_->CalendarDate()), "14.9.2024") << "the row runs from Sunday 8 to Saturday 14";
+
+    SetFirstWeekday(L"2");
+    EXPECT_EQ(calendar_->Layout().header[0], LocaleDateSettings.DayAbbreviations[3]) << "Wednesday";
+    test::PressKey(VK_HOME);
+    EXPECT_EQ(Text(calendar_->CalendarDate()), "11.9.2024");
+}
+
+TEST_F(MonthCalendarGui, EnglishWeekStartsOnSunday) {
+    if (!UserLanguageIs(LANG_ENGLISH)) GTEST_SKIP() << "needs an English (US) user locale";
+    SetFirstWeekday(L"6");
+    EXPECT_EQ(calendar_->FirstWeekday(), 6);
+    EXPECT_EQ(calendar_->Layout().header[0], "Sun");
+    Start(D(2024, 9, 10));
+    EXPECT_EQ(calendar_->Layout().CellOf(1), (GridCell{1, 0}));
+}
+
+// --------------------------------------------------------------- mouse
+
+struct MouseCase {
+    const char* name;
+    TDateTime start;
+    // Where to click: a day of the shown month, or else a cell or a part.
+    int day;
+    GridCell cell;
+    Part part;
+    TDateTime expected;
+    int clicks;
+};
+
+void PrintTo(const MouseCase& c, std::ostream* os) { *os << c.name; }
+
+class MonthCalendarMouse : public MonthCalendarGui, public testing::WithParamInterface<MouseCase> {};
+
+TEST_P(MonthCalendarMouse, LeftClickGivesDateAndClick) {
+    const MouseCase& c = GetParam();
+    Start(c.start);
+    POINT at{};
+    if (c.day != 0) {
+        at = CentreOfDay(c.day);
+    } else if (c.cell.row >= 0) {
+        at = test::CentreOf(calendar_->CellRect(c.cell));
+    } else if (c.part == Part::Frame) {
+        at = {1, 1};
+    } else {
+        at = test::CentreOf(calendar_->PartRect(c.part));
+    }
+    test::LeftClick(Calendar(), at);
+
+    EXPECT_EQ(Text(calendar_->CalendarDate()), Text(c.expected));
+    EXPECT_EQ(clicks_, c.clicks);
+    EXPECT_EQ(changes_, c.expected == c.start ? 0 : 1);
+}
+
+constexpr GridCell kNoCell{-1, -1};
+
+INSTANTIATE_TEST_SUITE_P(
+    Clicks, MonthCalendarMouse,
+    testing::Values(
+        MouseCase{"another day", D(2024, 3, 13), 20, kNoCell, Part::Grid, D(2024, 3, 20), 1},
+        MouseCase{"the selected day", D(2024, 3, 13), 13, kNoCell, Part::Grid, D(2024, 3, 13), 1},
+        MouseCase{"an empty cell", D(2024, 3, 13), 0, GridCell{1, 0}, Part::Grid, D(2024, 3, 13), 1},
+        MouseCase{"the header", D(2024, 3, 13), 0, GridCell{0, 2}, Part::Grid, D(2024, 3, 13), 1},
+        MouseCase{"the frame", D(2024, 3, 13), 0, kNoCell, Part::Frame, D(2024, 3, 13), 1},
+        MouseCase{"previous month", D(2024, 3, 31), 0, kNoCell, Part::PrevMonth, D(2024, 2, 29), 0},
+        MouseCase{"next month", D(2025, 1, 31), 0, kNoCell, Part::NextMonth, D(2025, 2, 28), 0},
+        MouseCase{"next year from 29 February", D(2024, 2, 29), 0, kNoCell, Part::NextYear, D(2025, 2, 28), 0},
+        MouseCase{"previous year from 29 February", D(2024, 2, 29), 0, kNoCell, Part::PrevYear, D(2023, 2, 28), 0},
+        MouseCase{"today button", D(2024, 3, 13), 0, kNoCell, Part::TodayButton, D(2026, 4, 15), 0}));
+
+TEST_F(MonthCalendarGui, DayClickTakesTheFocusAndWheelMovesByRows) {
+    Start(D(2024, 3, 13));
+    SetFocus(host_->Handle());
+    EXPECT_FALSE(calendar_->GridHasFocus());
+    test::LeftClick(Calendar(), CentreOfDay(21));
+    EXPECT_TRUE(calendar_->GridHasFocus());
+    EXPECT_EQ(Text(calendar_->CalendarDate()), "21.3.2024");
+
+    test::MouseWheel(Calendar(), CentreOfDay(21), -1);
+    EXPECT_EQ(Text(calendar_->CalendarDate()), "28.3.2024");
+    test::MouseWheel(Calendar(), CentreOfDay(28), 1);
+    EXPECT_EQ(Text(calendar_->CalendarDate()), "21.3.2024");
+    EXPECT_EQ(clicks_, 3);
+}
+
+// ---------------------------------------------------------------- keys
+
+struct KeyCase {
+    const char* name;
+    TDateTime start;
+    WORD vk;
+    unsigned modifiers;
+    TDateTime expected;
+    int clicks;
+};
+
+void PrintTo(const KeyCase& c, std::ostream* os) { *os << c.name; }
+
+class MonthCalendarKeys : public MonthCalendarGui, public testing::WithParamInterface<KeyCase> {};
+
+TEST_P(MonthCalendarKeys, KeyGivesDateAndClick) {
+    const KeyCase& c = GetParam();
+    Start(c.start);
+    test::PressKey(c.vk, c.modifiers);
+    EXPECT_EQ(Text(calendar_->CalendarDate()), Text(c.expected));
+    EXPECT_EQ(clicks_, c.clicks);
+    EXPECT_EQ(changes_, c.expected == c.start ? 0 : 1);
+}
+
+// March 2024 under a Monday start: 1 March is a Friday in the first row;
+// September 2024 needs six rows, 30 September alone in the last.
+INSTANTIATE_TEST_SUITE_P(
+    Keys, MonthCalendarKeys,
+    testing::Values(
+        KeyCase{"Up", D(2024, 3, 8), VK_UP, test::kNoModifier, D(2024, 3, 1), 1},
+        KeyCase{"Up in the first row", D(2024, 3, 1), VK_UP, test::kNoModifier, D(2024, 3, 1), 0},
+        KeyCase{"Down", D(2024, 3, 13), VK_DOWN, test::kNoModifier, D(2024, 3, 20), 1},
+        KeyCase{"Down onto an empty cell", D(2024, 9, 24), VK_DOWN, test::kNoModifier, D(2024, 9, 24), 1},
+        KeyCase{"End", D(2024, 3, 13), VK_END, test::kNoModifier, D(2024, 3, 17), 1},
+        KeyCase{"Shift+Left", D(2024, 3, 13), VK_LEFT, test::kShift, D(2024, 3, 12), 1},
+        KeyCase{"Left", D(2024, 3, 1), VK_LEFT, test::kNoModifier, D(2024, 2, 29), 0},
+        KeyCase{"Right", D(2024, 12, 31), VK_RIGHT, test::kNoModifier, D(2025, 1, 1), 0},
+        KeyCase{"numpad minus", D(2024, 3, 1), VK_SUBTRACT, test::kNoModifier, D(2024, 2, 29), 0},
+        KeyCase{"numpad plus", D(2024, 12, 31), VK_ADD, test::kNoModifier, D(2025, 1, 1), 0},
+        KeyCase{"PageUp", D(2024, 3, 31), VK_PRIOR, test::kNoModifier, D(2024, 2, 29), 0},
+        KeyCase{"PageDown", D(2025, 1, 31), VK_NEXT, test::kNoModifier, D(2025, 2, 28), 0},
+        KeyCase{"Ctrl+PageDown", D(2024, 2, 29), VK_NEXT, test::kCtrl, D(2025, 2, 28), 0},
+        KeyCase{"Ctrl+PageUp", D(2024, 2, 29), VK_PRIOR, test::kCtrl, D(2023, 2, 28), 0},
+        KeyCase{"T", D(2024, 3, 13), 'T', test::kNoModifier, D(2026, 4, 15), 0}));
+
+// ---------------------------------------------------------- today button
+
+TEST_F(MonthCalendarGui, TodayCaptionStaysWhileTodayMovesOn) {
+    const std::string date_text = ApplyDatePattern(" mmmm d, yyyy", D(2026, 4, 15));
+    const std::string caption = calendar_->TodayCaption();
+    ASSERT_GT(caption.size(), date_text.size());
+    EXPECT_EQ(caption.substr(caption.size() - date_text.size()), date_text) << caption;
+
+    clock_.reading.day = 16;  // past midnight
+    Start(D(2024, 3, 13));
+    test::PressKey('T');
+    EXPECT_EQ(Text(calendar_->CalendarDate()), "16.4.2026");
+    Start(D(2024, 3, 13));
+    test::LeftClick(Calendar(), test::CentreOf(calendar_->PartRect(Part::TodayButton)));
+    EXPECT_EQ(Text(calendar_->CalendarDate()), "16.4.2026");
+    EXPECT_EQ(calendar_->TodayCaption(), caption);
+    EXPECT_EQ(clicks_, 0);
+}
+
+// ------------------------------------------------------ year/month menu
+
+std::string ItemText(HMENU menu, UINT position) {
+    wchar_t text[64] = {};
+    GetMenuStringW(menu, position, text, 64, MF_BYPOSITION);
+    return ui::Narrow(text);
+}
+
+bool Checked(HMENU menu, UINT position) {
+    return (GetMenuState(menu, position, MF_BYPOSITION) & MF_CHECKED) != 0;
+}
+
+TEST_F(MonthCalendarGui, YearMonthMenuOpensAboveThePointerAndKeepsItsYears) {
+    Start(D(2024, 3, 13));
+    const POINT on_title{calendar_->PartRect(Part::Title).left + 60, 20};
+    POINT screen = on_title;
+    ClientToScreen(Calendar(), &screen);
+    RECT shown{};
+    std::thread escape = test::WhenPopupMenuShows([&](HWND menu) {
+        if (menu != nullptr) {
+            GetWindowRect(menu, &shown);
+            test::PressKey(VK_ESCAPE);
+        }
+    });
+    test::LeftClick(Calendar(), on_title);
+    escape.join();
+
+    const HMENU menu = calendar_->YearMonthMenu();
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(shown.top, std::max<LONG>(screen.y - ui::Scale(120), 0));
+    EXPECT_EQ(shown.left, screen.x);
+    ASSERT_EQ(GetMenuItemCount(menu), 11);
+    EXPECT_EQ(ItemText(menu, 0), "2019");
+    EXPECT_EQ(ItemText(menu, 10), "2029");
+    for (UINT i = 0; i < 11; ++i) {
+        EXPECT_EQ(Checked(menu, i), i == 5) << i;
+    }
+    EXPECT_EQ(GetMenuDefaultItem(menu, TRUE, 0), 5u);
+    const HMENU months = GetSubMenu(menu, 5);
+    ASSERT_EQ(GetMenuItemCount(months), 12);
+    EXPECT_EQ(ItemText(months, 0), LocaleDateSettings.MonthFullNames[0]);
+    for (UINT i = 0; i < 12; ++i) {
+        EXPECT_EQ(Checked(months, i), i == 2) << i;
+        EXPECT_FALSE(Checked(GetSubMenu(menu, 4), i)) << i;
+    }
+    EXPECT_EQ(GetMenuDefaultItem(months, TRUE, 0), 2u);
+    EXPECT_EQ(Text(calendar_->CalendarDate()), "13.3.2024");
+
+    // From 29 February, 2023 lacks the day: only the month changes.
+    Start(D(2024, 2, 29));
+    std::thread choose = test::WhenPopupMenuShows([&](HWND) {
+        test::ClickMenuItem(menu, 4);
+        test::ClickMenuItem(GetSubMenu(menu, 4), 2);
+    });
+    test::LeftClick(Calendar(), on_title);
+    choose.join();
+    EXPECT_EQ(Text(calendar_->CalendarDate()), "29.3.2024");
+    EXPECT_EQ(changes_, 1);
+
+    // A right press on the title opens the same menu, still from 2019.
+    Start(D(2028, 11, 30));
+    std::thread choose_again = test::WhenPopupMenuShows([&](HWND) {
+        test::ClickMenuItem(menu, 10);
+        test::ClickMenuItem(GetSubMenu(menu, 10), 1);
+    });
+    test::RightClick(Calendar(), on_title);
+    choose_again.join();
+    EXPECT_EQ(ItemText(menu, 0), "2019");
+    EXPECT_EQ(Text(calendar_->CalendarDate()), "28.2.2029");
+    EXPECT_EQ(changes_, 2) << "the year, then the month";
+    EXPECT_EQ(clicks_, 0);
+    EXPECT_TRUE(popup_points_.empty()) << "the title does not open the popup menu";
+}
+
+// ----------------------------------------------------------- popup menu
+
+TEST_F(MonthCalendarGui, RightClickAsksThenOpensThePopupMenu) {
+    Start(D(2024, 3, 13));
+    const POINT at = CentreOfDay(20);
+    POINT screen = at;
+    ClientToScreen(Calendar(), &screen);
+    std::thread choose = test::WhenPopupMenuShows([&](HWND) { test::ClickMenuItem(popup_, 0); });
+    test::RightClick(Calendar(), at);
+    choose.join();
+    test::PumpMessages(50);
+
+    ASSERT_EQ(popup_points_.size(), 1u);
+    EXPECT_EQ(popup_points_[0].x, screen.x);
+    EXPECT_EQ(popup_points_[0].y, screen.y);
+    EXPECT_EQ(host_->commands, std::vector<UINT>{kNoteCommand});
+    EXPECT_EQ(Text(calendar_->CalendarDate()), "13.3.2024") << "a right click selects nothing";
+    EXPECT_EQ(clicks_, 0);
+
+    keep_popup_closed_ = true;
+    std::atomic<bool> opened{false};
+    std::thread watch = test::WhenPopupMenuShows(
+        [&](HWND menu) {
+            if (menu != nullptr) {
+                opened = true;
+                test::PressKey(VK_ESCAPE);
+            }
+        },
+        1000);
+    test::RightClick(Calendar(), at);
+    watch.join();
+    EXPECT_EQ(popup_points_.size(), 2u);
+    EXPECT_FALSE(opened) << "a handled popup stays closed";
+}
+
+}  // namespace
+}  // namespace orv
