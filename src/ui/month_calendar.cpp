@@ -263,9 +263,13 @@ void TsMonthCalendar::OnButtonUp(POINT client) {
     const Part released = PartAt(client);
     SyncFirstWeekday();
     switch (pressed) {
-    case Part::Grid:
-        Apply(model_.ReleaseOnCell(CellAt(client)));
+    case Part::Grid: {
+        const GridCell cell = CellAt(client);
+        const bool on_day = Layout().DayAt(cell) != 0;
+        Apply(model_.ReleaseOnCell(cell));
+        if (on_day && OnDayClick) OnDayClick();
         break;
+    }
     case Part::Frame:
         if (released == Part::Frame) Apply(model_.ClickFrame());
         break;
@@ -282,7 +286,10 @@ void TsMonthCalendar::OnButtonUp(POINT client) {
         if (released == pressed) Apply(model_.NextYear());
         break;
     case Part::TodayButton:
-        if (released == pressed) Apply(model_.Today());
+        if (released == pressed) {
+            Apply(model_.Today());
+            if (OnTodayClick) OnTodayClick();
+        }
         break;
     default:
         break;
@@ -595,6 +602,9 @@ LRESULT TsMonthCalendar::HandleMessage(UINT message, WPARAM wparam, LPARAM lpara
         return 0;
     }
     case WM_KEYDOWN:
+        if (OnKey && OnKey(wparam)) {
+            return 0;
+        }
         OnKeyDown(wparam);
         return 0;
     case WM_CHAR:

@@ -63,6 +63,13 @@ public:
     std::function<void()> OnChange;
     // Before the popup menu opens; setting handled keeps it closed.
     std::function<void(POINT screen, bool& handled)> OnContextPopup;
+    // A left click released on a day (after OnClick), and a click on the
+    // today button (after the date changed).
+    std::function<void()> OnDayClick;
+    std::function<void()> OnTodayClick;
+    // A key pressed in the day grid, before the calendar handles it; true
+    // when the handler took it.
+    std::function<bool(WPARAM vk)> OnKey;
 
     // What the control shows, in client pixels; for the windows that place
     // things over it and for tests.

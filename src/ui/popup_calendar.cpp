@@ -10,14 +10,6 @@ constexpr UINT kAcceptMessage = WM_APP + 0x51;   // Enter, a day, the today butt
 constexpr UINT kCancelMessage = WM_APP + 0x52;   // Esc
 constexpr UINT kLostMessage = WM_APP + 0x53;     // activation lost
 
-// The calendar's parts, in pixels at 96 DPI.
-constexpr int kFrame = 4;        // bevel 1 and border 3
-constexpr int kTitle = 20 + 3;   // title bar and the strip below it
-constexpr int kTodayButton = 18;
-
-// The one open drop-down; its hooks look at the keys and clicks meant for it.
-TsPopupCalendar* g_open = nullptr;
-
 }  // namespace
 
 TsPopupCalendar::TsPopupCalendar(const Args& args) : args_(args) {
@@ -60,12 +52,21 @@ TsPopupCalendar::TsPopupCalendar(const Args& args) : args_(args) {
     c.start_of_week = args.start_of_week;
     calendar_ = std::make_unique<TsMonthCalendar>(c);
     calendar_->SetCalendarDate(args.date);
-    calendar_->OnClick = [this] { CalendarClicked(); };
-    calendar_->OnChange = [this] { CalendarChanged(); };
-
-    g_open = this;
-    keyboard_hook_ = SetWindowsHookExW(WH_KEYBOARD, &TsPopupCalendar::KeyboardHook, nullptr, GetCurrentThreadId());
-    mouse_hook_ = SetWindowsHookExW(WH_MOUSE, &TsPopupCalendar::MouseHook, nullptr, GetCurrentThreadId());
+    // A day clicked, the today button, Enter and Esc end the drop-down; the
+    // calendar's other actions (keys, wheel, the title) keep it open. The
+    // end is posted so that the calendar finishes its own handling first.
+    const auto post = [this](UINT message) {
+        if (!done_) PostMessageW(Handle(), message, 0, 0);
+    };
+    calendar_->OnDayClick = [post] { post(kAcceptMessage); };
+    calendar_->OnTodayClick = [post] { post(kAcceptMessage); };
+    calendar_->OnKey = [post](WPARAM vk) {
+        if (vk == VK_RETURN || vk == VK_ESCAPE) {
+            post(vk == VK_RETURN ? kAcceptMessage : kCancelMessage);
+            return true;
+        }
+        return false;
+    };
 
     ShowWindow(Handle(), SW_SHOW);
     SetForegroundWindow(Handle());
@@ -74,15 +75,6 @@ TsPopupCalendar::TsPopupCalendar(const Args& args) : args_(args) {
 }
 
 TsPopupCalendar::~TsPopupCalendar() {
-    if (keyboard_hook_ != nullptr) {
-        UnhookWindowsHookEx(keyboard_hook_);
-    }
-    if (mouse_hook_ != nullptr) {
-        UnhookWindowsHookEx(mouse_hook_);
-    }
-    if (g_open == this) {
-        g_open = nullptr;
-    }
     done_ = true;  // destroying the window deactivates it: nothing to report any more
     calendar_.reset();
 }
@@ -99,97 +91,6 @@ POINT TsPopupCalendar::PlaceBelow(const RECT& field_rect, SIZE popup, const RECT
         at.x = work_area.left;
     }
     return at;
-}
-
-RECT TsPopupCalendar::GridRect() const {
-    RECT r{};
-    GetClientRect(calendar_->Handle(), &r);
-    InflateRect(&r, -Scale(kFrame), -Scale(kFrame));
-    r.top += Scale(kTitle);
-    if (args_.show_today_btn) {
-        r.bottom -= Scale(kTodayButton);
-    }
-    r.top += (r.bottom - r.top) / 7;  // the header row holds no days
-    return r;
-}
-
-RECT TsPopupCalendar::TodayButtonRect() const {
-    RECT r{};
-    if (!args_.show_today_btn) {
-        return r;
-    }
-    GetClientRect(calendar_->Handle(), &r);
-    InflateRect(&r, -Scale(kFrame), -Scale(kFrame));
-    r.top = r.bottom - Scale(kTodayButton);
-    return r;
-}
-
-// A click on a day: the calendar reports the release of the left button in
-// its day cells. Its other reports (keys, wheel, frame clicks) leave the
-// drop-down open.
-void TsPopupCalendar::CalendarClicked() {
-    if (done_ || last_mouse_message_ != WM_LBUTTONUP) {
-        return;
-    }
-    POINT p = last_mouse_point_;
-    ScreenToClient(calendar_->Handle(), &p);
-    const RECT grid = GridRect();
-    if (PtInRect(&grid, p)) {
-        PostMessageW(Handle(), kAcceptMessage, 0, 0);
-    }
-}
-
-// The today button changes the date without a click report.
-void TsPopupCalendar::CalendarChanged() {
-    if (done_ || (last_mouse_message_ != WM_LBUTTONUP && last_mouse_message_ != WM_LBUTTONDOWN)) {
-        return;
-    }
-    POINT p = last_mouse_point_;
-    ScreenToClient(calendar_->Handle(), &p);
-    const RECT button = TodayButtonRect();
-    if (PtInRect(&button, p)) {
-        PostMessageW(Handle(), kAcceptMessage, 0, 0);
-    }
-}
-
-LRESULT CALLBACK TsPopupCalendar::KeyboardHook(int code, WPARAM wparam, LPARAM lparam) {
-    TsPopupCalendar* self = g_open;
-    if (code == HC_ACTION && self != nullptr && !self->done_) {
-        self->last_mouse_message_ = 0;
-        const bool down = (lparam & (1u << 31)) == 0;
-        const HWND focus = GetFocus();
-        const bool ours = focus == self->Handle() || IsChild(self->Handle(), focus);
-        if (ours && (wparam == VK_RETURN || wparam == VK_ESCAPE)) {
-            if (down) {
-                PostMessageW(self->Handle(), wparam == VK_RETURN ? kAcceptMessage : kCancelMessage, 0, 0);
-            }
-            return 1;  // the calendar never sees them
-        }
-    }
-    return CallNextHookEx(nullptr, code, wparam, lparam);
-}
-
-LRESULT CALLBACK TsPopupCalendar::MouseHook(int code, WPARAM wparam, LPARAM lparam) {
-    TsPopupCalendar* self = g_open;
-    if (code == HC_ACTION && self != nullptr && !self->done_) {
-        const auto* info = reinterpret_cast<const MOUSEHOOKSTRUCT*>(lparam);
-        switch (wparam) {
-        case WM_LBUTTONDOWN:
-        case WM_LBUTTONUP:
-        case WM_LBUTTONDBLCLK:
-            self->last_mouse_message_ = wparam == WM_LBUTTONDBLCLK ? WM_LBUTTONDOWN : static_cast<UINT>(wparam);
-            self->last_mouse_point_ = info->pt;
-            break;
-        case WM_MOUSEWHEEL:
-        case WM_RBUTTONDOWN:
-        case WM_RBUTTONUP:
-            self->last_mouse_message_ = 0;
-            break;
-        default:
-            break;
-        }
-    }
-    return CallNextHookEx(nullptr, code, wparam, lparam);
 }
 
 void TsPopupCalendar::Finish(bool accepted, bool refocus) {

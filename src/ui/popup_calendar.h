@@ -47,22 +47,11 @@ protected:
     LRESULT HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) override;
 
 private:
-    static LRESULT CALLBACK KeyboardHook(int code, WPARAM wparam, LPARAM lparam);
-    static LRESULT CALLBACK MouseHook(int code, WPARAM wparam, LPARAM lparam);
     void Finish(bool accepted, bool refocus);
-    void CalendarClicked();
-    void CalendarChanged();
-    RECT GridRect() const;       // the day cells, below the header row, in calendar client coordinates
-    RECT TodayButtonRect() const;
 
     Args args_;
     std::unique_ptr<TsMonthCalendar> calendar_;
     bool done_ = false;
-    HHOOK keyboard_hook_ = nullptr;
-    HHOOK mouse_hook_ = nullptr;
-    // The last mouse button message the calendar got, and where (screen).
-    UINT last_mouse_message_ = 0;
-    POINT last_mouse_point_{};
 };
 
 }  // namespace orv::ui
