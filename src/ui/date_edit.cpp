@@ -31,15 +31,8 @@ TsDateEdit::TsDateEdit(const Args& args)
     : args_(args), editor_(DateFieldOrderOf(LocaleDateSettings.ShortDatePattern), FieldSeparator()) {
     RegisterClassOnce({.name = kClassName, .style = CS_DBLCLKS, .cursor = LoadCursorW(nullptr, IDC_IBEAM)});
     font_ = palette::CreateFontOf(palette::kArialFace, 11, false, RUSSIAN_CHARSET);
-    WindowArgs w;
-    w.style = WS_CHILD | WS_VISIBLE | WS_TABSTOP | (args.enabled ? 0 : WS_DISABLED);
-    w.x = Scale(args.x);
-    w.y = Scale(args.y);
-    w.width = Scale(args.width);
-    w.height = Scale(args.height);
-    w.parent = args.parent;
-    w.id = args.id;
-    CreateOf(kClassName, w);
+    CreateOf(kClassName, ChildArgs(args.parent, args.id, args.x, args.y, args.width, args.height,
+                                   WS_VISIBLE | WS_TABSTOP | (args.enabled ? 0 : WS_DISABLED)));
     if (args_.default_today) {
         SetDate(0);  // the text holds no date yet: today
     }

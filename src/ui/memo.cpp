@@ -16,15 +16,8 @@ TsMemo::TsMemo(const Args& args)
     background_brush_ = CreateSolidBrush(background_);
     font_ = palette::CreateFontOf(palette::kArialFace, args.font_height, false, RUSSIAN_CHARSET);
 
-    WindowArgs w;
-    w.style = WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN | WS_CLIPSIBLINGS;
-    w.x = Scale(args.x);
-    w.y = Scale(args.y);
-    w.width = Scale(args.width);
-    w.height = Scale(args.height);
-    w.parent = args.parent;
-    w.id = args.id;
-    CreateOf(kClassName, w);
+    CreateOf(kClassName, ChildArgs(args.parent, args.id, args.x, args.y, args.width, args.height,
+                                   WS_VISIBLE | WS_CLIPCHILDREN | WS_CLIPSIBLINGS));
 
     RECT client;
     GetClientRect(Handle(), &client);

@@ -91,15 +91,9 @@ TsMonthCalendar::TsMonthCalendar(const Args& args) : args_(args), model_(ClockDa
     cls.style = CS_DBLCLKS;
     RegisterClassOnce(cls);
 
-    WindowArgs window;
+    WindowArgs window = ChildArgs(args.parent, args.id, args.x, args.y, args.width, args.height,
+                                  WS_VISIBLE | WS_CLIPSIBLINGS | (args.tab_stop ? WS_TABSTOP : 0));
     window.caption = " ";
-    window.style = WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | (args.tab_stop ? WS_TABSTOP : 0);
-    window.x = Scale(args.x);
-    window.y = Scale(args.y);
-    window.width = Scale(args.width);
-    window.height = Scale(args.height);
-    window.parent = args.parent;
-    window.id = args.id;
     CreateOf(kClassName, window);
 }
 

@@ -127,6 +127,18 @@ LRESULT CALLBACK Window::Dispatch(HWND hwnd, UINT message, WPARAM wparam, LPARAM
     return result;
 }
 
+WindowArgs ChildArgs(HWND parent, UINT_PTR id, int x96, int y96, int width96, int height96, DWORD style) {
+    WindowArgs args;
+    args.style = WS_CHILD | style;
+    args.x = Scale(x96);
+    args.y = Scale(y96);
+    args.width = Scale(width96);
+    args.height = Scale(height96);
+    args.parent = parent;
+    args.id = id;
+    return args;
+}
+
 int Scale(int pixels96) {
     static const int dpi = [] {
         const HDC screen = GetDC(nullptr);

@@ -81,4 +81,7 @@ private:
 // Pixels at 96 DPI scaled to the system's setting.
 int Scale(int pixels96);
 
+// The arguments of a child control laid out in pixels at 96 DPI, scaled.
+WindowArgs ChildArgs(HWND parent, UINT_PTR id, int x96, int y96, int width96, int height96, DWORD style);
+
 }  // namespace orv::ui
