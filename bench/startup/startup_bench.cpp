@@ -1,6 +1,7 @@
 // Measures, alternating in one run, the time from process start to the main
-// window shown for Orvanta.exe and for BareWindow.exe (both beside this
-// program), and prints the medians, their ratio and both file sizes.
+// window shown for Orvanta.exe, for BareWindow.exe (one empty window) and for
+// BareWindowManifest.exe (the same with Orvanta's manifest), all beside this
+// program, and prints the medians, the ratios and the file sizes.
 //   startup_bench [runs-per-program]
 #include <windows.h>
 
@@ -78,25 +79,32 @@ int wmain(int argc, wchar_t** argv) {
     const int runs = argc > 1 ? _wtoi(argv[1]) : 15;
     const std::wstring orvanta = Beside(L"Orvanta.exe");
     const std::wstring bare = Beside(L"BareWindow.exe");
-    std::vector<double> orvanta_ms, bare_ms;
+    const std::wstring bare_manifest = Beside(L"BareWindowManifest.exe");
+    std::vector<double> orvanta_ms, bare_ms, manifest_ms;
     // One warm-up start of each, not counted.
     TimeToWindow(orvanta, L"TMainForm");
     TimeToWindow(bare, L"TBareWindow");
+    TimeToWindow(bare_manifest, L"TBareWindow");
     for (int i = 0; i < runs; ++i) {
         const double a = TimeToWindow(orvanta, L"TMainForm");
         const double b = TimeToWindow(bare, L"TBareWindow");
-        if (a < 0 || b < 0) {
+        const double c = TimeToWindow(bare_manifest, L"TBareWindow");
+        if (a < 0 || b < 0 || c < 0) {
             std::fprintf(stderr, "startup_bench: a program did not show its window\n");
             return 1;
         }
         orvanta_ms.push_back(a);
         bare_ms.push_back(b);
+        manifest_ms.push_back(c);
     }
     const double a = Median(orvanta_ms);
     const double b = Median(bare_ms);
+    const double c = Median(manifest_ms);
     std::printf("start-up to window shown, median of %d alternating runs under this system:\n", runs);
-    std::printf("  Orvanta.exe    %8.1f ms   %10lld bytes\n", a, SizeOf(orvanta));
-    std::printf("  BareWindow.exe %8.1f ms   %10lld bytes\n", b, SizeOf(bare));
-    std::printf("  ratio          %8.2f\n", b > 0 ? a / b : 0.0);
+    std::printf("  Orvanta.exe              %8.1f ms   %10lld bytes\n", a, SizeOf(orvanta));
+    std::printf("  BareWindow.exe           %8.1f ms   %10lld bytes\n", b, SizeOf(bare));
+    std::printf("  BareWindowManifest.exe   %8.1f ms   %10lld bytes\n", c, SizeOf(bare_manifest));
+    std::printf("  Orvanta / bare           %8.2f\n", b > 0 ? a / b : 0.0);
+    std::printf("  Orvanta / bare+manifest  %8.2f\n", c > 0 ? a / c : 0.0);
     return 0;
 }

@@ -20,8 +20,11 @@ TApplication::TApplication() {
     args.width = 0;
     args.height = 0;
     CreateOf(kApplicationClass, args);
+}
+
+void TApplication::ShowTaskbarButton() {
     // Shown at no size: the taskbar lists it, the user never sees it.
-    ShowWindow(Handle(), SW_SHOWNOACTIVATE);
+    ShowWindow(Handle(), minimized_ ? SW_SHOWMINNOACTIVE : SW_SHOWNOACTIVATE);
 }
 
 void TApplication::SetTitle(const std::string& title) {
@@ -36,7 +39,7 @@ void TApplication::Minimize() {
     if (main_window_ != nullptr) {
         ShowWindow(main_window_, SW_HIDE);
     }
-    ShowWindow(Handle(), SW_MINIMIZE);
+    ShowWindow(Handle(), SW_SHOWMINNOACTIVE);
 }
 
 void TApplication::Restore() {

@@ -16,6 +16,9 @@ public:
     TApplication();
 
     void SetTitle(const std::string& title);
+    // Makes the taskbar button appear (after the main window, which the user
+    // waits for).
+    void ShowTaskbarButton();
     // Minimises the whole program: the main window is hidden and the taskbar
     // button shows the minimised application.
     void Minimize();

@@ -35,6 +35,7 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int show) {
             ShowWindow(main_form.Handle(), show == SW_SHOWMAXIMIZED ? SW_SHOWMAXIMIZED : SW_SHOWNORMAL);
             UpdateWindow(main_form.Handle());
         }
+        application.ShowTaskbarButton();
 
         MSG msg;
         while (GetMessageW(&msg, nullptr, 0, 0) > 0) {

@@ -64,11 +64,7 @@ SpanReportLines BuildSpanReport(TDateTime left, TDateTime right) {
 }
 
 void UpdateSpanReport(SpanReportPane& pane, TDateTime left, TDateTime right) {
-    const SpanReportLines lines = BuildSpanReport(left, right);
-    pane.ClearLines();
-    for (const std::string& line : lines) {
-        pane.AppendLine(line);
-    }
+    pane.ReplaceLines(BuildSpanReport(left, right));
 }
 
 }  // namespace orv

@@ -15,6 +15,22 @@ public:
     virtual ~SpanReportPane() = default;
     virtual void ClearLines() = 0;
     virtual void AppendLine(const std::string& line) = 0;
+    // All lines at once: clears, then appends each; a pane that can show
+    // them in one step does so.
+    template <typename Lines>
+    void ReplaceLines(const Lines& lines) {
+        BeginUpdate();
+        ClearLines();
+        for (const std::string& line : lines) {
+            AppendLine(line);
+        }
+        EndUpdate();
+    }
+
+protected:
+    // Between these the pane may hold back showing its lines.
+    virtual void BeginUpdate() {}
+    virtual void EndUpdate() {}
 };
 
 // Exact decomposition: from the earlier day E, Y years then M more months

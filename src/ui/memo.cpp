@@ -46,7 +46,16 @@ void TsMemo::AppendLine(const std::string& line) {
     ShowLines();
 }
 
+void TsMemo::EndUpdate() {
+    if (updating_ > 0 && --updating_ == 0) {
+        ShowLines();
+    }
+}
+
 void TsMemo::ShowLines() {
+    if (updating_ > 0) {
+        return;
+    }
     std::string text;
     for (std::size_t i = 0; i < lines_.size(); ++i) {
         if (i != 0) {

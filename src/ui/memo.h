@@ -33,11 +33,14 @@ public:
 
 protected:
     LRESULT HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) override;
+    void BeginUpdate() override { ++updating_; }
+    void EndUpdate() override;
 
 private:
     void ShowLines();
 
     std::vector<std::string> lines_;
+    int updating_ = 0;  // lines are shown when the outermost update ends
     HWND edit_ = nullptr;
     HFONT font_ = nullptr;
     HBRUSH background_brush_ = nullptr;

@@ -81,6 +81,7 @@ protected:
         form_ = std::make_unique<TMainForm>(app_->Handle());
         app_->SetMainWindow(form_->Handle());
         ShowWindow(form_->Handle(), SW_SHOWNORMAL);
+        app_->ShowTaskbarButton();
         test::Activate(form_->Handle());
         test::PumpMessages(100);
     }
