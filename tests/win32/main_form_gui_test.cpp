@@ -224,6 +224,25 @@ TEST_F(MainFormTest, AnExceptionInAHandlerIsShownAndTheProgramCarriesOn) {
     EXPECT_TRUE(IsWindowEnabled(form_->Handle()));
 }
 
+TEST_F(MainFormTest, AChangeOfRegionalSettingsRewritesTheFieldsInTheNewOrder) {
+    wchar_t original[80] = {};
+    GetLocaleInfoW(LOCALE_USER_DEFAULT, LOCALE_SSHORTDATE, original, 80);
+    form_->sDateEdit1->SetDate(MakeDate(2024, 3, 5));
+    ASSERT_EQ(test::TextOf(form_->sDateEdit1->Handle()), "05.03.2024");
+
+    ASSERT_TRUE(SetLocaleInfoW(LOCALE_USER_DEFAULT, LOCALE_SSHORTDATE, L"MM.dd.yyyy"));
+    SendMessageW(form_->Handle(), WM_WININICHANGE, 0, reinterpret_cast<LPARAM>(L"intl"));
+    const std::string month_first = test::TextOf(form_->sDateEdit1->Handle());
+    const TDateTime read_back = form_->sDateEdit1->Date();
+
+    SetLocaleInfoW(LOCALE_USER_DEFAULT, LOCALE_SSHORTDATE, original);
+    SendMessageW(form_->Handle(), WM_WININICHANGE, 0, reinterpret_cast<LPARAM>(L"intl"));
+    EXPECT_EQ(month_first, "03.05.2024");
+    EXPECT_EQ(read_back, MakeDate(2024, 3, 5));
+    EXPECT_EQ(test::TextOf(form_->sDateEdit1->Handle()), "05.03.2024");
+    EXPECT_EQ(LocaleDateSettings.ShortDatePattern, ui::Narrow(original));
+}
+
 TEST_F(MainFormTest, SnapsToTheWorkAreaAtNineButNotTenPixels) {
     MONITORINFO info{};
     info.cbSize = sizeof info;
