@@ -122,6 +122,18 @@ TEST(Program, ASecondStartEndsAtOnceAndLeavesTheRunningWindow) {
     EXPECT_EQ(WaitForSingleObject(first.Process(), 30000), WAIT_OBJECT_0);
 }
 
+TEST(Program, ExitFromTheMenuEndsWithExitCodeZero) {
+    RunningProgram program;
+    ASSERT_TRUE(program.Started());
+    const HWND main = program.WaitForMainWindow();
+    ASSERT_NE(main, nullptr);
+    PostMessageW(main, WM_COMMAND, 1002, 0);  // "&Выход..."
+    ASSERT_EQ(WaitForSingleObject(program.Process(), 30000), WAIT_OBJECT_0);
+    DWORD code = 1;
+    GetExitCodeProcess(program.Process(), &code);
+    EXPECT_EQ(code, 0u);
+}
+
 // What tools outside the program read: window classes, the taskbar
 // window's title, the result pane's and the fields' texts.
 TEST(Program, WindowsAreReadableFromOutside) {

@@ -203,6 +203,17 @@ TEST_F(MainFormTest, RightClickRemembersTheCalendarAndOpensThePopupMenu) {
     ContextCalendar = 0;
 }
 
+TEST_F(MainFormTest, IsFormOpenFindsFormsByExactNameVisibleOrHidden) {
+    EXPECT_TRUE(ui::IsFormOpen("MainForm"));
+    EXPECT_FALSE(ui::IsFormOpen("mainform"));
+    EXPECT_FALSE(ui::IsFormOpen("OtherForm"));
+    {
+        OtherForm other(form_->Handle());  // created hidden
+        EXPECT_TRUE(ui::IsFormOpen("OtherForm"));
+    }
+    EXPECT_FALSE(ui::IsFormOpen("OtherForm"));
+}
+
 TEST_F(MainFormTest, TabVisitsTheControlsInLayoutOrder) {
     form_->Calendar1->FocusGrid();
     const HWND order[] = {form_->Calendar2->Handle(), form_->DateM->Handle(), form_->sDateEdit1->Handle(),
