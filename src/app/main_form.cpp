@@ -77,7 +77,8 @@ TMainForm::~TMainForm() {
     }
     if (PopupMenu1 != nullptr) DestroyMenu(PopupMenu1);
     if (PopupMenu2 != nullptr) DestroyMenu(PopupMenu2);
-    // The controls go before the window that holds them.
+    // Owned windows and the controls go before the window that holds them.
+    add_subtract_.reset();
     sDateEdit2.reset();
     sDateEdit1.reset();
     DateM.reset();
@@ -209,6 +210,15 @@ void TMainForm::sDateEdit2KeyPress(wchar_t& key) {
     RefreshSpanReport();
 }
 
+void TMainForm::N6Click() {
+    if (!ui::IsFormOpen("PrOt")) {
+        add_subtract_ = std::make_unique<TPrOt>(Handle());  // shows itself
+    }
+    EnableWindow(Handle(), FALSE);
+    ShowWindow(PrOt->Handle(), SW_SHOW);
+    SetActiveWindow(PrOt->Handle());
+}
+
 void TMainForm::Calendar1ContextPopup(POINT, bool&) {
     ContextCalendar = 1;
 }
@@ -303,6 +313,9 @@ LRESULT TMainForm::HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) {
             switch (LOWORD(wparam)) {
             case kN2:
                 N2Click();
+                return 0;
+            case kN6:
+                N6Click();
                 return 0;
             case kN10:
                 N10Click();

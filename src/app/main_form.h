@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "addsub/pr_ot.h"
 #include "ui/date_edit.h"
 #include "ui/form.h"
 #include "ui/memo.h"
@@ -65,6 +66,7 @@ public:
     void Calendar2Click();
     void sDateEdit1KeyPress(wchar_t& key);
     void sDateEdit2KeyPress(wchar_t& key);
+    void N6Click();
     void Calendar1ContextPopup(POINT mouse, bool& handled);
     void Calendar2ContextPopup(POINT mouse, bool& handled);
     void N2Click();
@@ -82,6 +84,7 @@ private:
     bool FocusInCalendarGrid() const;
     bool MoveFocusInTabOrder(bool backwards);
 
+    std::unique_ptr<TPrOt> add_subtract_;  // created on first use, kept to the end
     HACCEL shortcuts_ = nullptr;
     HFONT font_ = nullptr;
     HWND saved_focus_ = nullptr;

@@ -91,6 +91,9 @@ void TsSkinProvider::PaintTitleButton() {
 }
 
 bool TsSkinProvider::Handle(UINT message, WPARAM wparam, LPARAM lparam, LRESULT& result) {
+    if (!TitleButton && message != WM_WINDOWPOSCHANGING) {
+        return false;
+    }
     switch (message) {
     case WM_NCPAINT:
     case WM_NCACTIVATE:

@@ -18,6 +18,8 @@ public:
     explicit TsSkinProvider(HWND form) : form_(form) {}
 
     bool ScreenSnap = true;
+    // Whether the frame carries the extra title-bar button.
+    bool TitleButton = true;
     // The left button released over the extra title-bar button after being
     // pressed on it.
     std::function<void()> OnTitleButtonMouseUp;

@@ -1,0 +1,296 @@
+#include "addsub/pr_ot.h"
+
+#include "app/main_form.h"
+#include "dateengine/date_text.h"
+#include "dateengine/errors.h"
+#include "dateengine/shift_date.h"
+#include "ui/message_box.h"
+#include "ui/text.h"
+
+namespace orv {
+
+TPrOt* PrOt = nullptr;
+
+namespace {
+
+constexpr int kClientWidth = 305;
+constexpr int kClientHeight = 201;
+constexpr DWORD kStyle = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN;
+constexpr DWORD kExStyle = WS_EX_TOOLWINDOW | WS_EX_CONTROLPARENT;
+
+enum PrOtControl : UINT {
+    kParId = 201,
+    kVelId,
+    kEdit1Id,
+    kButton1Id,
+    kGroupBox1Id,
+    kCheckBox1Id,
+    kCheckBox2Id,
+    kGroupBox2Id,
+    kRadioButton1Id,
+    kRadioButton2Id,
+    kRadioButton3Id,
+    kOwnDateId,
+};
+
+}  // namespace
+
+TPrOt::TPrOt(HWND owner) : ui::Form("PrOt") {
+    PrOt = this;
+    ui::WindowClassArgs cls;
+    cls.name = kPrOtClass;
+    cls.background = CreateSolidBrush(ui::palette::kWindow);
+    RegisterClassOnce(cls);
+
+    RECT frame{0, 0, ui::Scale(kClientWidth), ui::Scale(kClientHeight)};
+    AdjustWindowRectEx(&frame, kStyle, FALSE, kExStyle);
+    ui::WindowArgs args;
+    args.caption = "Прибавить/Отнять...";
+    args.style = kStyle;
+    args.ex_style = kExStyle;
+    args.width = frame.right - frame.left;
+    args.height = frame.bottom - frame.top;
+    args.x = (GetSystemMetrics(SM_CXSCREEN) - args.width) / 2;
+    args.y = (GetSystemMetrics(SM_CYSCREEN) - args.height) / 2;
+    args.parent = owner;
+    CreateOf(kPrOtClass, args);
+
+    sSkinProvider1 = std::make_unique<ui::TsSkinProvider>(Handle());
+    sSkinProvider1->TitleButton = false;
+    BuildControls();
+    ShowWindow(Handle(), SW_SHOW);
+}
+
+TPrOt::~TPrOt() {
+    sDateEdit1.reset();
+    sRadioButton3.reset();
+    sRadioButton2.reset();
+    sRadioButton1.reset();
+    sGroupBox2.reset();
+    sCheckBox2.reset();
+    sCheckBox1.reset();
+    sGroupBox1.reset();
+    sButton1.reset();
+    sEdit1.reset();
+    Vel.reset();
+    Par.reset();
+    if (Handle() != nullptr) {
+        DestroyWindow(Handle());
+    }
+    if (PrOt == this) {
+        PrOt = nullptr;
+    }
+}
+
+void TPrOt::BuildControls() {
+    // Created in the tab order: Par, Vel, sEdit1, sButton1, sGroupBox1 and
+    // sGroupBox2 with their controls.
+    ui::TsRadioGroup::Args par;
+    par.parent = Handle();
+    par.id = kParId;
+    par.x = 160;
+    par.width = 145;
+    par.height = 65;
+    par.caption = "Параметры:";
+    par.items = {"Прибавить", "Отнять"};
+    par.item_index = kShiftAdd;
+    Par = std::make_unique<ui::TsRadioGroup>(par);
+
+    ui::TsRadioGroup::Args vel;
+    vel.parent = Handle();
+    vel.id = kVelId;
+    vel.y = 74;
+    vel.width = 153;
+    vel.height = 127;
+    vel.caption = "Величины:";
+    vel.items = {"Дни", "Недели", "Месяцы", "Годы"};
+    vel.item_index = kShiftYears;
+    Vel = std::make_unique<ui::TsRadioGroup>(vel);
+
+    ui::TsEdit::Args edit;
+    edit.parent = Handle();
+    edit.id = kEdit1Id;
+    edit.x = 160;
+    edit.y = 69;
+    edit.width = 145;
+    edit.height = 22;
+    sEdit1 = std::make_unique<ui::TsEdit>(edit);
+
+    ui::TsButton::Args button;
+    button.parent = Handle();
+    button.id = kButton1Id;
+    button.x = 176;
+    button.y = 96;
+    button.width = 113;
+    button.height = 25;
+    button.caption = "Подсчитать";
+    button.enabled = false;
+    sButton1 = std::make_unique<ui::TsButton>(button);
+
+    ui::TsGroupBox::Args box1;
+    box1.parent = Handle();
+    box1.id = kGroupBox1Id;
+    box1.x = 160;
+    box1.y = 152;
+    box1.width = 145;
+    box1.height = 49;
+    box1.caption = "Вывести на календарь:";
+    sGroupBox1 = std::make_unique<ui::TsGroupBox>(box1);
+
+    ui::TsCheckBox::Args check;
+    check.parent = sGroupBox1->Handle();
+    check.id = kCheckBox1Id;
+    check.x = 9;
+    check.y = 18;
+    check.width = 60;
+    check.height = 20;
+    check.caption = "Левый";
+    sCheckBox1 = std::make_unique<ui::TsCheckBox>(check);
+    check.id = kCheckBox2Id;
+    check.x = 72;
+    check.width = 66;
+    check.caption = "Правый";
+    sCheckBox2 = std::make_unique<ui::TsCheckBox>(check);
+
+    ui::TsGroupBox::Args box2;
+    box2.parent = Handle();
+    box2.id = kGroupBox2Id;
+    box2.width = 153;
+    box2.height = 73;
+    box2.caption = "Дата:";
+    sGroupBox2 = std::make_unique<ui::TsGroupBox>(box2);
+
+    ui::TsRadioButton::Args radio;
+    radio.parent = sGroupBox2->Handle();
+    radio.id = kRadioButton1Id;
+    radio.x = 8;
+    radio.y = 16;
+    radio.width = 60;
+    radio.height = 20;
+    radio.caption = "Левый";
+    radio.checked = true;
+    radio.group_start = true;
+    sRadioButton1 = std::make_unique<ui::TsRadioButton>(radio);
+    radio.id = kRadioButton2Id;
+    radio.x = 80;
+    radio.width = 66;
+    radio.caption = "Правый";
+    radio.checked = false;
+    radio.group_start = false;
+    sRadioButton2 = std::make_unique<ui::TsRadioButton>(radio);
+    radio.id = kRadioButton3Id;
+    radio.x = 8;
+    radio.y = 40;
+    radio.width = 55;
+    radio.caption = "Свое:";
+    sRadioButton3 = std::make_unique<ui::TsRadioButton>(radio);
+
+    ui::TsDateEdit::Args date;
+    date.parent = sGroupBox2->Handle();
+    date.id = kOwnDateId;
+    date.x = 72;
+    date.y = 39;
+    date.width = 70;
+    date.height = 21;
+    date.weekends = ui::kSaturdayBit | ui::kSundayBit;
+    date.enabled = false;
+    sDateEdit1 = std::make_unique<ui::TsDateEdit>(date);
+    // Its own group: the arrow keys stay among the three radio buttons.
+    SetWindowLongW(sDateEdit1->Handle(), GWL_STYLE, GetWindowLongW(sDateEdit1->Handle(), GWL_STYLE) | WS_GROUP);
+
+    sEdit1->OnChange = [this] { sEdit1Change(); };
+    sCheckBox1->OnClick = [this] { sCheckBox1Click(); };
+    sRadioButton1->OnClick = [this] { sRadioButton1Click(); };
+    sRadioButton2->OnClick = [this] { sRadioButton2Click(); };
+    sRadioButton3->OnClick = [this] { sRadioButton3Click(); };
+    sButton1->OnClick = [this] { sButton1Click(); };
+}
+
+void TPrOt::sEdit1Change() {
+    sButton1->SetEnabled(!sEdit1->Text().empty());
+}
+
+void TPrOt::sCheckBox1Click() {
+    sCheckBox2->SetChecked(!sCheckBox1->Checked());
+}
+
+void TPrOt::sRadioButton1Click() {
+    EnableWindow(sDateEdit1->Handle(), FALSE);
+}
+
+void TPrOt::sRadioButton2Click() {
+    EnableWindow(sDateEdit1->Handle(), FALSE);
+}
+
+void TPrOt::sRadioButton3Click() {
+    EnableWindow(sDateEdit1->Handle(), TRUE);
+}
+
+void TPrOt::Compute() {
+    TDateTime base = 0;
+    if (sRadioButton1->Checked()) {
+        base = MainForm->Calendar1->CalendarDate();
+    } else if (sRadioButton2->Checked()) {
+        base = MainForm->Calendar2->CalendarDate();
+    } else {
+        base = sDateEdit1->Date();
+    }
+    const std::int32_t amount = ParseWholeNumber(sEdit1->Text());
+    const std::optional<TDateTime> shifted = ShiftDate(amount, Vel->ItemIndex(), Par->ItemIndex(), base);
+    const std::string text = shifted ? FormatDateText(*shifted) : std::string();
+    ui::ShowMessageBox("Результат", "Искомая дата: " + text + ";", ui::MessageKind::Information);
+    if (!sCheckBox1->Checked() && !sCheckBox2->Checked()) {
+        return;
+    }
+    if (!shifted) {
+        throw EConvertError(QuotedMessage(text, " is not a valid date"));
+    }
+    // The calendars and fields get the date the message showed.
+    if (sCheckBox1->Checked()) {
+        MainForm->Calendar1->SetCalendarDate(*shifted);
+        MainForm->sDateEdit1->SetDate(*shifted);
+    }
+    if (sCheckBox2->Checked()) {
+        MainForm->Calendar2->SetCalendarDate(*shifted);
+        MainForm->sDateEdit2->SetDate(*shifted);
+    }
+}
+
+void TPrOt::sButton1Click() {
+    try {
+        Compute();
+    } catch (const std::exception&) {
+        ui::ShowMessageBox("ОШИБКА", "Неправильно введенны данные!", ui::MessageKind::Error);
+        sEdit1->SetFocus();
+        sEdit1->SelectAll();
+        return;
+    }
+    if (sCheckBox1->Checked() || sCheckBox2->Checked()) {
+        FormClose();
+    }
+}
+
+void TPrOt::FormClose() {
+    EnableWindow(MainForm->Handle(), TRUE);
+    ShowWindow(Handle(), SW_HIDE);
+}
+
+bool TPrOt::PreTranslate(MSG& msg) {
+    return IsDialogMessageW(Handle(), &msg) != FALSE;
+}
+
+LRESULT TPrOt::HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) {
+    LRESULT result = 0;
+    if (sSkinProvider1 && sSkinProvider1->Handle(message, wparam, lparam, result)) {
+        return result;
+    }
+    switch (message) {
+    case WM_CLOSE:
+        FormClose();
+        return 0;
+    default:
+        return DefaultHandling(message, wparam, lparam);
+    }
+}
+
+}  // namespace orv

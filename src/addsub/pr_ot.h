@@ -1,0 +1,68 @@
+// The Add/Subtract window: shifts the left, the right or an own date by an
+// amount of days, weeks, months or years, shows the result and can put it
+// onto the main window's calendars.
+#pragma once
+
+#include <memory>
+
+#include "ui/button.h"
+#include "ui/check_box.h"
+#include "ui/date_edit.h"
+#include "ui/edit.h"
+#include "ui/form.h"
+#include "ui/group_box.h"
+#include "ui/radio_button.h"
+#include "ui/radio_group.h"
+#include "ui/skin_provider.h"
+
+namespace orv {
+
+inline constexpr wchar_t kPrOtClass[] = L"TPrOt";
+
+class TPrOt final : public ui::Form {
+public:
+    // Built owned by the main window, and shown at the end of construction.
+    explicit TPrOt(HWND owner);
+    ~TPrOt() override;
+
+    // Fields, as the layout builds them.
+    std::unique_ptr<ui::TsRadioGroup> Par;
+    std::unique_ptr<ui::TsSkinProvider> sSkinProvider1;
+    std::unique_ptr<ui::TsRadioGroup> Vel;
+    std::unique_ptr<ui::TsEdit> sEdit1;
+    std::unique_ptr<ui::TsButton> sButton1;
+    std::unique_ptr<ui::TsGroupBox> sGroupBox1;
+    std::unique_ptr<ui::TsCheckBox> sCheckBox1;
+    std::unique_ptr<ui::TsCheckBox> sCheckBox2;
+    std::unique_ptr<ui::TsGroupBox> sGroupBox2;
+    std::unique_ptr<ui::TsRadioButton> sRadioButton1;
+    std::unique_ptr<ui::TsRadioButton> sRadioButton2;
+    std::unique_ptr<ui::TsRadioButton> sRadioButton3;
+    std::unique_ptr<ui::TsDateEdit> sDateEdit1;
+
+    // Event handlers.
+    void sEdit1Change();
+    void sCheckBox1Click();
+    void sRadioButton1Click();
+    void sRadioButton2Click();
+    void sRadioButton3Click();
+    void sButton1Click();
+    void FormClose();
+
+protected:
+    LRESULT HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) override;
+    // Tab, arrows and Space as in a dialog.
+    bool PreTranslate(MSG& msg) override;
+
+private:
+    void BuildControls();
+    // Steps 1 to 5 of the computation; raises on any failure.
+    void Compute();
+
+    HFONT font_ = nullptr;
+};
+
+// The one Add/Subtract window, once the main window has created it.
+extern TPrOt* PrOt;
+
+}  // namespace orv

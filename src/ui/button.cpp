@@ -1,0 +1,142 @@
+#include "ui/button.h"
+
+#include "ui/palette.h"
+
+namespace orv::ui {
+namespace {
+
+constexpr wchar_t kClassName[] = L"TsButton";
+constexpr COLORREF kFace = RGB(56, 61, 72);
+constexpr COLORREF kFaceHot = RGB(66, 72, 86);
+
+bool IsEnterKey(LPARAM lparam) {
+    const auto* msg = reinterpret_cast<const MSG*>(lparam);
+    return msg != nullptr && (msg->message == WM_KEYDOWN || msg->message == WM_CHAR) && msg->wParam == VK_RETURN;
+}
+
+}  // namespace
+
+TsButton::TsButton(const Args& args) : default_(args.default_button) {
+    RegisterClassOnce({.name = kClassName, .style = CS_DBLCLKS});
+    font_ = palette::CreateFontOf(palette::kArialFace, 11, false, RUSSIAN_CHARSET);
+    auto window = ChildArgs(args.parent, args.id, args.x, args.y, args.width, args.height,
+                            WS_VISIBLE | WS_TABSTOP | (args.default_button ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON) |
+                                (args.enabled ? 0 : WS_DISABLED));
+    window.caption = args.caption;
+    CreateOf(kClassName, window);
+}
+
+TsButton::~TsButton() {
+    if (Handle() != nullptr) {
+        DestroyWindow(Handle());
+    }
+    DeleteObject(font_);
+}
+
+void TsButton::SetEnabled(bool enabled) {
+    EnableWindow(Handle(), enabled ? TRUE : FALSE);
+}
+
+bool TsButton::Enabled() const {
+    return IsWindowEnabled(Handle()) != FALSE;
+}
+
+void TsButton::Click() {
+    if (!Enabled()) {
+        return;
+    }
+    const HWND self = Handle();
+    if (OnClick) {
+        OnClick();
+    }
+    if (IsWindow(self)) {
+        paint::NotifyParent(self, BN_CLICKED);
+    }
+}
+
+void TsButton::Paint() {
+    paint::BufferedPaint p(Handle());
+    const HDC dc = p.Dc();
+    RECT r = p.Client();
+    const bool enabled = Enabled();
+    const bool pressed = enabled && press_.Pressed();
+    const bool focused = GetFocus() == Handle();
+
+    paint::Fill(dc, r, palette::kWindow);
+    if (default_) {
+        // The default button: one more dark frame round the bevel.
+        paint::Frame(dc, r, palette::kFrameDark);
+        InflateRect(&r, -1, -1);
+    }
+    paint::Fill(dc, r, pressed ? palette::kWindowDark : (press_.hot && enabled) ? kFaceHot : kFace);
+    if (pressed) {
+        paint::Bevel(dc, r, palette::kFrameDark, palette::kFrameLight);
+    } else {
+        paint::Bevel(dc, r, enabled ? palette::kFrameLight : palette::kWindow, palette::kFrameDark);
+    }
+
+    RECT text = r;
+    if (pressed) {
+        OffsetRect(&text, 1, 1);
+    }
+    const std::wstring caption = paint::CaptionOf(Handle());
+    const HGDIOBJ old_font = SelectObject(dc, font_);
+    SetBkMode(dc, TRANSPARENT);
+    SetTextColor(dc, enabled ? palette::kText : palette::kTextDim);
+    DrawTextW(dc, caption.c_str(), static_cast<int>(caption.size()), &text,
+              DT_SINGLELINE | DT_CENTER | DT_VCENTER | DT_NOPREFIX | DT_END_ELLIPSIS);
+    SelectObject(dc, old_font);
+
+    if (focused && enabled) {
+        RECT dots = r;
+        InflateRect(&dots, -Scale(3), -Scale(3));
+        paint::DottedFrame(dc, dots, palette::kFocusFrame);
+    }
+}
+
+LRESULT TsButton::HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) {
+    switch (message) {
+    case WM_GETDLGCODE:
+        // Enter on the focused button comes to the button itself.
+        return DLGC_BUTTON | (default_ ? DLGC_DEFPUSHBUTTON : DLGC_UNDEFPUSHBUTTON) |
+               (IsEnterKey(lparam) ? DLGC_WANTMESSAGE : 0);
+    case BM_CLICK:
+        Click();
+        return 0;
+    case BM_SETSTYLE:
+        // The dialog manager moves the default look between push buttons.
+        default_ = (wparam & 0x0F) == BS_DEFPUSHBUTTON;
+        paint::SetStyleBit(Handle(), BS_DEFPUSHBUTTON, default_);
+        if (lparam) {
+            InvalidateRect(Handle(), nullptr, FALSE);
+        }
+        return 0;
+    case WM_KEYDOWN:
+        if (wparam == VK_RETURN) {
+            Click();
+            return 0;
+        }
+        break;
+    case WM_SETTEXT: {
+        const LRESULT result = DefaultHandling(message, wparam, lparam);
+        InvalidateRect(Handle(), nullptr, FALSE);
+        return result;
+    }
+    case WM_GETFONT:
+        return reinterpret_cast<LRESULT>(font_);
+    case WM_ERASEBKGND:
+        return 1;
+    case WM_PAINT:
+        Paint();
+        return 0;
+    default:
+        break;
+    }
+    if (paint::HandlePress(Handle(), press_, message, wparam, lparam,
+                           [](void* self) { static_cast<TsButton*>(self)->Click(); }, this)) {
+        return 0;
+    }
+    return DefaultHandling(message, wparam, lparam);
+}
+
+}  // namespace orv::ui

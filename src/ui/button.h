@@ -1,0 +1,47 @@
+// TsButton: a push button in the dark skin (window class "TsButton").
+#pragma once
+
+#include <windows.h>
+
+#include <functional>
+#include <string>
+
+#include "ui/control_paint.h"
+#include "ui/window.h"
+
+namespace orv::ui {
+
+class TsButton final : public Window {
+public:
+    struct Args {
+        HWND parent = nullptr;
+        UINT id = 0;
+        int x = 0, y = 0, width = 0, height = 0;  // pixels at 96 DPI
+        std::string caption;
+        bool enabled = true;
+        bool default_button = false;  // drawn with a thicker frame; Enter's button
+    };
+
+    explicit TsButton(const Args& args);
+    ~TsButton() override;
+
+    // Raised by a click, Space or Enter on the focused button, and BM_CLICK,
+    // only while the button is enabled.
+    std::function<void()> OnClick;
+
+    void SetEnabled(bool enabled);
+    bool Enabled() const;
+
+protected:
+    LRESULT HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) override;
+
+private:
+    void Click();
+    void Paint();
+
+    HFONT font_ = nullptr;
+    bool default_ = false;
+    paint::PressState press_;
+};
+
+}  // namespace orv::ui

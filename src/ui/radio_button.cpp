@@ -1,0 +1,181 @@
+#include "ui/radio_button.h"
+
+#include <vector>
+
+#include "ui/palette.h"
+
+namespace orv::ui {
+namespace {
+
+constexpr wchar_t kClassName[] = L"TsRadioButton";
+
+bool IsRadioButton(HWND hwnd) {
+    wchar_t name[32] = {};
+    GetClassNameW(hwnd, name, 32);
+    return lstrcmpW(name, kClassName) == 0;
+}
+
+// The radio buttons of the group that hwnd is in, in z order.
+std::vector<HWND> GroupOf(HWND hwnd) {
+    HWND start = hwnd;
+    while ((GetWindowLongW(start, GWL_STYLE) & WS_GROUP) == 0) {
+        const HWND previous = GetWindow(start, GW_HWNDPREV);
+        if (previous == nullptr) {
+            break;
+        }
+        start = previous;
+    }
+    std::vector<HWND> group;
+    for (HWND w = start; w != nullptr; w = GetWindow(w, GW_HWNDNEXT)) {
+        if (w != start && (GetWindowLongW(w, GWL_STYLE) & WS_GROUP) != 0) {
+            break;
+        }
+        if (IsRadioButton(w)) {
+            group.push_back(w);
+        }
+    }
+    return group;
+}
+
+}  // namespace
+
+TsRadioButton::TsRadioButton(const Args& args) : checked_(args.checked) {
+    RegisterClassOnce({.name = kClassName, .style = CS_DBLCLKS});
+    font_ = palette::CreateFontOf(palette::kArialFace, 11, false, RUSSIAN_CHARSET);
+    // BS_AUTORADIOBUTTON tells the dialog manager to check it when an arrow
+    // key moves the focus onto it.
+    auto window = ChildArgs(args.parent, args.id, args.x, args.y, args.width, args.height,
+                            WS_VISIBLE | BS_AUTORADIOBUTTON | (args.group_start ? WS_GROUP : 0) |
+                                (args.enabled ? 0 : WS_DISABLED));
+    window.caption = args.caption;
+    CreateOf(kClassName, window);
+    UpdateGroup();
+}
+
+TsRadioButton::~TsRadioButton() {
+    if (Handle() != nullptr) {
+        DestroyWindow(Handle());
+    }
+    DeleteObject(font_);
+}
+
+void TsRadioButton::SetState(bool checked) {
+    if (checked_ != checked) {
+        checked_ = checked;
+        InvalidateRect(Handle(), nullptr, FALSE);
+    }
+}
+
+void TsRadioButton::SetChecked(bool checked) {
+    SetState(checked);
+    UpdateGroup();
+}
+
+void TsRadioButton::UpdateGroup() {
+    const std::vector<HWND> group = GroupOf(Handle());
+    if (checked_) {
+        for (HWND w : group) {
+            if (w != Handle() && SendMessageW(w, BM_GETCHECK, 0, 0) == BST_CHECKED) {
+                // Through the sibling's own object, so that its tab stop follows.
+                if (auto* other = static_cast<TsRadioButton*>(reinterpret_cast<Window*>(GetWindowLongPtrW(w, GWLP_USERDATA)))) {
+                    other->SetState(false);
+                }
+            }
+        }
+    }
+    // Tab reaches a group at its checked button, or at its first when none is.
+    HWND stop = group.empty() ? Handle() : group.front();
+    for (HWND w : group) {
+        if (SendMessageW(w, BM_GETCHECK, 0, 0) == BST_CHECKED) {
+            stop = w;
+            break;
+        }
+    }
+    for (HWND w : group) {
+        paint::SetStyleBit(w, WS_TABSTOP, w == stop);
+    }
+}
+
+void TsRadioButton::Click() {
+    // Only a change is a click: the checked button clicked again stays as it is.
+    if (!IsWindowEnabled(Handle()) || checked_) {
+        return;
+    }
+    SetChecked(true);
+    const HWND self = Handle();
+    if (OnClick) {
+        OnClick();
+    }
+    if (IsWindow(self)) {
+        paint::NotifyParent(self, BN_CLICKED);
+    }
+}
+
+void TsRadioButton::Paint() {
+    paint::BufferedPaint p(Handle());
+    const HDC dc = p.Dc();
+    const RECT& client = p.Client();
+    const bool enabled = IsWindowEnabled(Handle()) != FALSE;
+    const bool focused = GetFocus() == Handle();
+    paint::Fill(dc, client, palette::kWindow);
+
+    const int size = Scale(13);
+    const int top = (client.bottom - size) / 2;
+    const RECT box{0, top, size, top + size};
+    paint::CheckGlyph(dc, box, paint::Glyph::kRadio, checked_, enabled && (press_.hot || focused),
+                      enabled && press_.Pressed(), enabled);
+
+    RECT text_area{size + Scale(5), 0, client.right - 1, client.bottom};
+    const RECT text = paint::SideCaption(dc, text_area, font_, paint::CaptionOf(Handle()),
+                                         enabled ? palette::kText : palette::kTextDim);
+    if (focused) {
+        RECT dots = text;
+        InflateRect(&dots, Scale(2), 1);
+        paint::DottedFrame(dc, dots, palette::kFocusFrame);
+    }
+}
+
+LRESULT TsRadioButton::HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) {
+    switch (message) {
+    case WM_GETDLGCODE:
+        return DLGC_RADIOBUTTON | DLGC_BUTTON;
+    case BM_GETCHECK:
+        return checked_ ? BST_CHECKED : BST_UNCHECKED;
+    case BM_SETCHECK:
+        SetChecked(wparam == BST_CHECKED);
+        return 0;
+    case BM_CLICK:
+        Click();
+        return 0;
+    case WM_SETFOCUS:
+        // Focus that comes by the keyboard (an arrow key within the group)
+        // checks the button, as with the system's auto radio buttons; a mouse
+        // press waits for its release.
+        paint::HandlePress(Handle(), press_, message, wparam, lparam, nullptr, nullptr);
+        if (!checked_ && GetKeyState(VK_LBUTTON) >= 0) {
+            Click();
+        }
+        return 0;
+    case WM_SETTEXT: {
+        const LRESULT result = DefaultHandling(message, wparam, lparam);
+        InvalidateRect(Handle(), nullptr, FALSE);
+        return result;
+    }
+    case WM_GETFONT:
+        return reinterpret_cast<LRESULT>(font_);
+    case WM_ERASEBKGND:
+        return 1;
+    case WM_PAINT:
+        Paint();
+        return 0;
+    default:
+        break;
+    }
+    if (paint::HandlePress(Handle(), press_, message, wparam, lparam,
+                           [](void* self) { static_cast<TsRadioButton*>(self)->Click(); }, this)) {
+        return 0;
+    }
+    return DefaultHandling(message, wparam, lparam);
+}
+
+}  // namespace orv::ui

@@ -1,0 +1,291 @@
+// The Add/Subtract window, opened from the main window built in this test
+// process, driven with real clicks and typing.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <tuple>
+#include <vector>
+
+#include "addsub/pr_ot.h"
+#include "app/application.h"
+#include "app/main_form.h"
+#include "dateengine/clock.h"
+#include "dateengine/date_text.h"
+#include "dateengine/shift_date.h"
+#include "support/gui_input.h"
+#include "ui/form.h"
+#include "ui/message_box.h"
+#include "ui/platform.h"
+#include "ui/text.h"
+
+namespace orv {
+namespace {
+
+struct Box {
+    std::string title;
+    std::string text;
+};
+
+// Watches for the message boxes of this thread, notes their title and
+// text, and presses OK on each.
+class BoxWatcher {
+public:
+    BoxWatcher() : ui_thread_(GetCurrentThreadId()), worker_([this] { Run(); }) {}
+    ~BoxWatcher() {
+        stop_ = true;
+        worker_.join();
+    }
+    std::vector<Box> Boxes() {
+        std::lock_guard<std::mutex> lock(mutex_);
+        return boxes_;
+    }
+    void Clear() {
+        std::lock_guard<std::mutex> lock(mutex_);
+        boxes_.clear();
+    }
+
+private:
+    static BOOL CALLBACK Visit(HWND hwnd, LPARAM self_ptr) {
+        auto* self = reinterpret_cast<BoxWatcher*>(self_ptr);
+        wchar_t cls[32];
+        GetClassNameW(hwnd, cls, 32);
+        if (std::wstring(cls) == L"#32770" && IsWindowVisible(hwnd) && self->handled_ != hwnd) {
+            self->handled_ = hwnd;
+            Box box{test::TextOf(hwnd), test::TextOf(GetDlgItem(hwnd, 0xFFFF))};
+            {
+                std::lock_guard<std::mutex> lock(self->mutex_);
+                self->boxes_.push_back(box);
+            }
+            PostMessageW(hwnd, WM_COMMAND, IDOK, 0);
+        }
+        return TRUE;
+    }
+    void Run() {
+        while (!stop_) {
+            EnumThreadWindows(ui_thread_, &Visit, reinterpret_cast<LPARAM>(this));
+            Sleep(20);
+        }
+    }
+
+    DWORD ui_thread_;
+    std::atomic<bool> stop_{false};
+    std::mutex mutex_;
+    std::vector<Box> boxes_;
+    HWND handled_ = nullptr;
+    std::thread worker_;
+};
+
+POINT Centre(HWND hwnd) {
+    RECT r;
+    GetClientRect(hwnd, &r);
+    return {r.right / 2, r.bottom / 2};
+}
+
+void Click(HWND hwnd) {
+    test::LeftClick(hwnd, Centre(hwnd));
+    test::PumpMessages(30);
+}
+
+TDateTime D(int y, int m, int d) { return MakeDate(y, m, d); }
+
+class PrOtTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        ui::InstallPlatformSources();
+        ui::RereadLocaleDateSettings();
+        ui::Window::SetExceptionHandler(&ui::ShowException);
+    }
+
+    void SetUp() override {
+        app_ = std::make_unique<TApplication>();
+        ui::SetApplicationWindow(app_->Handle());
+        main_ = std::make_unique<TMainForm>(app_->Handle());
+        app_->SetMainWindow(main_->Handle());
+        ShowWindow(main_->Handle(), SW_SHOWNORMAL);
+        app_->ShowTaskbarButton();
+        test::Activate(main_->Handle());
+        Open();
+    }
+
+    void TearDown() override {
+        main_.reset();
+        app_.reset();
+        test::PumpMessages(20);
+    }
+
+    void Open() {
+        SendMessageW(main_->Handle(), WM_COMMAND, kN6, 0);
+        test::PumpUntil([] { return PrOt != nullptr && IsWindowVisible(PrOt->Handle()); }, 3000);
+        ASSERT_NE(PrOt, nullptr);
+        test::Activate(PrOt->Handle());
+    }
+
+    // Chooses unit, operation and amount as a user would, and presses the button.
+    void Compute(int unit, int operation, const std::wstring& amount) {
+        Click(PrOt->Vel->ItemHandle(unit));
+        Click(PrOt->Par->ItemHandle(operation));
+        Click(PrOt->sEdit1->Handle());
+        test::PressKey(VK_HOME);
+        test::PressKey(VK_END, test::kShift);
+        test::PressKey(VK_DELETE);
+        test::TypeText(amount);
+        ASSERT_EQ(PrOt->sEdit1->Text(), ui::Narrow(amount));
+        boxes_.Clear();
+        Click(PrOt->sButton1->Handle());
+        test::PumpMessages(200);
+    }
+
+    std::vector<Box> Shown() {
+        test::PumpMessages(100);
+        return boxes_.Boxes();
+    }
+
+    std::unique_ptr<TApplication> app_;
+    std::unique_ptr<TMainForm> main_;
+    BoxWatcher boxes_;
+};
+
+TEST_F(PrOtTest, OpensWithTheLayoutsStateAndDisablesTheMainWindow) {
+    EXPECT_EQ(test::TextOf(PrOt->Handle()), "Прибавить/Отнять...");
+    EXPECT_FALSE(IsWindowEnabled(main_->Handle()));
+    EXPECT_EQ(GetWindow(PrOt->Handle(), GW_OWNER), main_->Handle());
+    EXPECT_TRUE(ui::IsFormOpen("PrOt"));
+    EXPECT_EQ(PrOt->Par->ItemIndex(), 0);
+    EXPECT_EQ(PrOt->Vel->ItemIndex(), 3);
+    EXPECT_TRUE(PrOt->sRadioButton1->Checked());
+    EXPECT_FALSE(IsWindowEnabled(PrOt->sDateEdit1->Handle()));
+    EXPECT_EQ(PrOt->sDateEdit1->Text(), FormatDateText(ClockDate()));
+    EXPECT_FALSE(IsWindowEnabled(PrOt->sButton1->Handle()));
+    EXPECT_FALSE(PrOt->sCheckBox1->Checked());
+    EXPECT_FALSE(PrOt->sCheckBox2->Checked());
+    RECT client;
+    GetClientRect(PrOt->Handle(), &client);
+    EXPECT_EQ(client.right, ui::Scale(305));
+    EXPECT_EQ(client.bottom, ui::Scale(201));
+}
+
+TEST_F(PrOtTest, TheButtonFollowsTheAmountAndABlankIsAnError) {
+    Click(PrOt->sEdit1->Handle());
+    test::TypeText(L" ");
+    EXPECT_TRUE(IsWindowEnabled(PrOt->sButton1->Handle()));
+    test::PressKey(VK_BACK);
+    EXPECT_FALSE(IsWindowEnabled(PrOt->sButton1->Handle()));
+    test::TypeText(L" ");
+    boxes_.Clear();
+    Click(PrOt->sButton1->Handle());
+    const auto boxes = Shown();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].title, "ОШИБКА");
+    EXPECT_EQ(boxes[0].text, "Неправильно введенны данные!");
+    EXPECT_TRUE(IsWindowVisible(PrOt->Handle()));
+    const HWND focus = GetFocus();
+    EXPECT_TRUE(focus == PrOt->sEdit1->Handle() || IsChild(PrOt->sEdit1->Handle(), focus));
+}
+
+TEST_F(PrOtTest, ResultsFromTheLeftDate) {
+    const struct {
+        TDateTime left;
+        int unit, operation;
+        std::wstring amount;
+        TDateTime expected;
+    } cases[] = {
+        {D(2005, 1, 31), kShiftMonths, kShiftAdd, L"1", D(2005, 2, 28)},
+        {D(2004, 2, 29), kShiftYears, kShiftAdd, L"1", D(2005, 2, 28)},
+        {D(2004, 2, 29), kShiftWeeks, kShiftAdd, L"1", D(2004, 3, 7)},
+        {D(2004, 2, 29), kShiftDays, kShiftAdd, L"0", D(2004, 2, 29)},
+        {D(2005, 3, 8), kShiftDays, kShiftSubtract, L"-3", D(2005, 3, 11)},
+        {D(2005, 3, 1), kShiftDays, kShiftAdd, L"$10", D(2005, 3, 17)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(ui::Narrow(c.amount) + " from " + FormatDateText(c.left));
+        main_->Calendar1->SetCalendarDate(c.left);
+        Compute(c.unit, c.operation, c.amount);
+        const auto boxes = Shown();
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(boxes[0].title, "Результат");
+        EXPECT_EQ(boxes[0].text, "Искомая дата: " + FormatDateText(c.expected) + ";");
+        EXPECT_TRUE(IsWindowVisible(PrOt->Handle()));  // no box checked: stays open
+        EXPECT_FALSE(IsWindowEnabled(main_->Handle()));
+    }
+}
+
+TEST_F(PrOtTest, OverflowAndYearsOutOfRangeShowOnlyTheError) {
+    for (const auto& [unit, operation, amount] :
+         {std::tuple{kShiftDays, kShiftSubtract, L"-2147483648"}, std::tuple{kShiftYears, kShiftSubtract, L"-2147483648"},
+          std::tuple{kShiftDays, kShiftAdd, L"-2147483648"}, std::tuple{kShiftYears, kShiftAdd, L"8000"}}) {
+        SCOPED_TRACE(ui::Narrow(amount));
+        Compute(unit, operation, amount);
+        const auto boxes = Shown();
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(boxes[0].title, "ОШИБКА");
+        EXPECT_TRUE(IsWindowVisible(PrOt->Handle()));
+    }
+}
+
+TEST_F(PrOtTest, BothBoxesPutTheResultOnBothSidesAndCloseTheWindow) {
+    main_->Calendar1->SetCalendarDate(D(2005, 1, 31));
+    main_->Calendar2->SetCalendarDate(D(2010, 6, 1));
+    Click(PrOt->sCheckBox1->Handle());
+    EXPECT_TRUE(PrOt->sCheckBox1->Checked());
+    EXPECT_FALSE(PrOt->sCheckBox2->Checked());
+    Click(PrOt->sCheckBox2->Handle());
+    ASSERT_TRUE(PrOt->sCheckBox2->Checked());
+    Compute(kShiftMonths, kShiftAdd, L"1");
+    EXPECT_EQ(main_->Calendar1->CalendarDate(), D(2005, 2, 28));
+    EXPECT_EQ(main_->Calendar2->CalendarDate(), D(2005, 2, 28));
+    EXPECT_EQ(main_->sDateEdit1->Text(), "28.02.2005");
+    EXPECT_EQ(main_->sDateEdit2->Text(), "28.02.2005");
+    EXPECT_FALSE(IsWindowVisible(PrOt->Handle()));
+    EXPECT_TRUE(IsWindowEnabled(main_->Handle()));
+    test::PumpUntil([&] { return GetActiveWindow() == main_->Handle(); }, 2000);
+    // The main window's activation recomputes its report from the calendars.
+    EXPECT_EQ(main_->DateM->Lines()[4], "Дней: 0");
+}
+
+TEST_F(PrOtTest, RightBaseWithOnlyTheRightBoxLeavesTheLeftSideAlone) {
+    const TDateTime left_before = main_->Calendar1->CalendarDate();
+    const std::string left_text = main_->sDateEdit1->Text();
+    main_->Calendar2->SetCalendarDate(D(2020, 1, 15));
+    Click(PrOt->sRadioButton2->Handle());
+    Click(PrOt->sCheckBox1->Handle());  // checks the left box, which unchecks... the right one
+    Click(PrOt->sCheckBox1->Handle());  // unchecked again: the right box gets checked
+    ASSERT_FALSE(PrOt->sCheckBox1->Checked());
+    ASSERT_TRUE(PrOt->sCheckBox2->Checked());
+    Compute(kShiftDays, kShiftAdd, L"10");
+    EXPECT_EQ(main_->Calendar2->CalendarDate(), D(2020, 1, 25));
+    EXPECT_EQ(main_->sDateEdit2->Text(), "25.01.2020");
+    EXPECT_EQ(main_->Calendar1->CalendarDate(), left_before);
+    EXPECT_EQ(main_->sDateEdit1->Text(), left_text);
+}
+
+TEST_F(PrOtTest, OwnDateAndReopeningTheSameWindowWithItsState) {
+    Click(PrOt->sRadioButton3->Handle());
+    ASSERT_TRUE(IsWindowEnabled(PrOt->sDateEdit1->Handle()));
+    PrOt->sDateEdit1->SetText("01.03.2000");
+    Compute(kShiftYears, kShiftSubtract, L"1");
+    auto boxes = Shown();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, "Искомая дата: 01.03.1999;");
+
+    TPrOt* const first = PrOt;
+    SendMessageW(PrOt->Handle(), WM_CLOSE, 0, 0);
+    EXPECT_FALSE(IsWindowVisible(first->Handle()));
+    EXPECT_TRUE(IsWindowEnabled(main_->Handle()));
+    test::Activate(main_->Handle());
+    Open();
+    EXPECT_EQ(PrOt, first);
+    EXPECT_TRUE(PrOt->sRadioButton3->Checked());
+    EXPECT_EQ(PrOt->sEdit1->Text(), "1");
+    EXPECT_EQ(PrOt->Par->ItemIndex(), kShiftSubtract);
+    EXPECT_EQ(PrOt->Vel->ItemIndex(), kShiftYears);
+    EXPECT_EQ(PrOt->sDateEdit1->Text(), "01.03.2000");
+}
+
+}  // namespace
+}  // namespace orv
