@@ -248,6 +248,26 @@ TEST_F(PrOtTest, BothBoxesPutTheResultOnBothSidesAndCloseTheWindow) {
     EXPECT_EQ(main_->DateM->Lines()[4], "Дней: 0");
 }
 
+TEST_F(PrOtTest, UnderATwoDigitYearPatternTheCalendarsGetTheComputedDateItself) {
+    wchar_t original[80] = {};
+    GetLocaleInfoW(LOCALE_USER_DEFAULT, LOCALE_SSHORTDATE, original, 80);
+    ASSERT_TRUE(SetLocaleInfoW(LOCALE_USER_DEFAULT, LOCALE_SSHORTDATE, L"dd.MM.yy"));
+    ui::RereadLocaleDateSettings();
+
+    main_->Calendar1->SetCalendarDate(D(1950, 6, 15));
+    Click(PrOt->sCheckBox1->Handle());
+    Compute(kShiftDays, kShiftAdd, L"1");
+    const auto boxes = Shown();
+    const TDateTime left = main_->Calendar1->CalendarDate();
+
+    SetLocaleInfoW(LOCALE_USER_DEFAULT, LOCALE_SSHORTDATE, original);
+    ui::RereadLocaleDateSettings();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, "Искомая дата: 16.06.50;");
+    // Read back from "16.06.50" the date would land in 2050.
+    EXPECT_EQ(left, D(1950, 6, 16));
+}
+
 TEST_F(PrOtTest, RightBaseWithOnlyTheRightBoxLeavesTheLeftSideAlone) {
     const TDateTime left_before = main_->Calendar1->CalendarDate();
     const std::string left_text = main_->sDateEdit1->Text();

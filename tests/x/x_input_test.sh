@@ -63,4 +63,35 @@ line5=$(printf '%s\n' "$report" | sed -n 5p)
 [ "$line5" = "Дней: $days" ] || fail "result pane line 5 is '$line5', expected 'Дней: $days'"
 lines=$(printf '%s\n' "$report" | wc -l)
 [ "$lines" -eq 11 ] || fail "result pane holds $lines lines"
-echo "x input: day click, typing and Enter reached the program; report says $line5"
+
+# The Add/Subtract window: Ctrl+P, "Дни", an amount, "Подсчитать"; the
+# result box's text read back.
+xdotool key ctrl+p
+probe wait TPrOt - 10000 >/dev/null || fail "Ctrl+P opened no Add/Subtract window"
+sleep 0.5
+click_centre() { read -r l t r b; xdotool mousemove $(( (l + r) / 2 )) $(( (t + b) / 2 )) click 1; sleep 0.3; }
+probe child TPrOt - TsRadioGroup 1 rect >/dev/null || fail "no radio groups"
+# "Величины:" is the taller of the two radio groups; its first item is "Дни".
+read -r a1 a2 a3 a4 < <(probe child TPrOt - TsRadioGroup 0 rect)
+read -r b1 b2 b3 b4 < <(probe child TPrOt - TsRadioGroup 1 rect)
+if [ $(( a4 - a2 )) -gt $(( b4 - b2 )) ]; then units=0; else units=1; fi
+hwnd_units=$(probe child TPrOt - TsRadioGroup $units rect)
+read -r ul ut ur ub <<<"$hwnd_units"
+xdotool mousemove $(( ul + 30 )) $(( ut + 15 + 8 )) click 1    # the first item, "Дни"
+sleep 0.3
+probe child TPrOt - TsEdit 0 rect | click_centre
+xdotool type --delay 50 10
+probe child TPrOt - TsButton 0 rect | click_centre
+# (Titles are matched here, not passed to Wine: its command line is not UTF-8.)
+probe wait "#32770" - 10000 >/dev/null || fail "no result box"
+title=$(probe text "#32770" -)
+[ "$title" = "Результат" ] || fail "the box is titled '$title'"
+result=$(probe child "#32770" - Static 1 text 2>/dev/null || true)
+[ -n "$result" ] || result=$(probe child "#32770" - Static 0 text)
+expected_result="Искомая дата: $(date -d "$month-$(printf %02d "$day") + 10 days" +%d.%m.%Y);"
+xdotool key Return
+sleep 0.5
+[ "$result" = "$expected_result" ] || fail "result box says '$result', expected '$expected_result'"
+probe close TPrOt - >/dev/null
+
+echo "x input: day click, typing and Enter reached the program; report says $line5; $result"

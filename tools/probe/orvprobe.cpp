@@ -16,8 +16,16 @@
 
 namespace {
 
+// A class written "#32770" names a system class by its atom.
+const wchar_t* ClassArgument(const wchar_t* cls) {
+    if (cls[0] == L'#') {
+        return MAKEINTATOM(static_cast<WORD>(_wtoi(cls + 1)));
+    }
+    return cls;
+}
+
 HWND Find(const wchar_t* cls, const wchar_t* title) {
-    return FindWindowW(cls, std::wstring(title) == L"-" ? nullptr : title);
+    return FindWindowW(ClassArgument(cls), std::wstring(title) == L"-" ? nullptr : title);
 }
 
 int Usage() {
@@ -85,7 +93,7 @@ int wmain(int argc, wchar_t** argv) {
         }
         HWND child = nullptr;
         for (int n = _wtoi(argv[5]); n >= 0; --n) {
-            child = FindWindowExW(hwnd, child, argv[4], nullptr);
+            child = FindWindowExW(hwnd, child, ClassArgument(argv[4]), nullptr);
             if (child == nullptr) {
                 return NotFound();
             }
