@@ -259,4 +259,26 @@ bool HandlePress(HWND hwnd, PressState& state, UINT message, WPARAM wparam, LPAR
     }
 }
 
+void PaintCheckControl(HWND hwnd, HFONT font, Glyph kind, bool checked, const PressState& press) {
+    BufferedPaint p(hwnd);
+    const HDC dc = p.Dc();
+    const RECT& client = p.Client();
+    const bool enabled = IsWindowEnabled(hwnd) != FALSE;
+    const bool focused = GetFocus() == hwnd;
+    Fill(dc, client, palette::kWindow);
+
+    const int size = Scale(13);
+    const int top = (client.bottom - size) / 2;
+    const RECT box{0, top, size, top + size};
+    CheckGlyph(dc, box, kind, checked, enabled && (press.hot || focused), enabled && press.Pressed(), enabled);
+
+    RECT text_area{size + Scale(5), 0, client.right - 1, client.bottom};
+    const RECT text = SideCaption(dc, text_area, font, CaptionOf(hwnd), enabled ? palette::kText : palette::kTextDim);
+    if (focused) {
+        RECT dots = text;
+        InflateRect(&dots, Scale(2), 1);
+        DottedFrame(dc, dots, palette::kFocusFrame);
+    }
+}
+
 }  // namespace orv::ui::paint

@@ -76,6 +76,10 @@ struct PressState {
 
 // Handles the mouse, Space and focus messages of a clickable control; returns
 // true when the message was one of them. click() runs when a click completes.
+// Paints a check box or radio button: the glyph at the left, the caption
+// beside it, a dotted frame around the caption while focused.
+void PaintCheckControl(HWND hwnd, HFONT font, Glyph kind, bool checked, const PressState& press);
+
 bool HandlePress(HWND hwnd, PressState& state, UINT message, WPARAM wparam, LPARAM lparam,
                  void (*click)(void* self), void* self);
 

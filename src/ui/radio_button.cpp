@@ -112,27 +112,7 @@ void TsRadioButton::Click() {
 }
 
 void TsRadioButton::Paint() {
-    paint::BufferedPaint p(Handle());
-    const HDC dc = p.Dc();
-    const RECT& client = p.Client();
-    const bool enabled = IsWindowEnabled(Handle()) != FALSE;
-    const bool focused = GetFocus() == Handle();
-    paint::Fill(dc, client, palette::kWindow);
-
-    const int size = Scale(13);
-    const int top = (client.bottom - size) / 2;
-    const RECT box{0, top, size, top + size};
-    paint::CheckGlyph(dc, box, paint::Glyph::kRadio, checked_, enabled && (press_.hot || focused),
-                      enabled && press_.Pressed(), enabled);
-
-    RECT text_area{size + Scale(5), 0, client.right - 1, client.bottom};
-    const RECT text = paint::SideCaption(dc, text_area, font_, paint::CaptionOf(Handle()),
-                                         enabled ? palette::kText : palette::kTextDim);
-    if (focused) {
-        RECT dots = text;
-        InflateRect(&dots, Scale(2), 1);
-        paint::DottedFrame(dc, dots, palette::kFocusFrame);
-    }
+    paint::PaintCheckControl(Handle(), font_, paint::Glyph::kRadio, checked_, press_);
 }
 
 LRESULT TsRadioButton::HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) {

@@ -14,6 +14,7 @@
 #include "dateengine/errors.h"
 #include "dateengine/span_report.h"
 #include "support/gui_input.h"
+#include "support/program_windows.h"
 #include "ui/form.h"
 #include "ui/message_box.h"
 #include "ui/platform.h"
@@ -69,28 +70,6 @@ public:
 
 class MainFormTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() {
-        ui::InstallPlatformSources();
-        ui::RereadLocaleDateSettings();
-        ui::Window::SetExceptionHandler(&ui::ShowException);
-    }
-
-    void SetUp() override {
-        app_ = std::make_unique<TApplication>();
-        ui::SetApplicationWindow(app_->Handle());
-        form_ = std::make_unique<TMainForm>(app_->Handle());
-        app_->SetMainWindow(form_->Handle());
-        ShowWindow(form_->Handle(), SW_SHOWNORMAL);
-        app_->ShowTaskbarButton();
-        test::Activate(form_->Handle());
-        test::PumpMessages(100);
-    }
-
-    void TearDown() override {
-        form_.reset();
-        app_.reset();
-        test::PumpMessages(20);
-    }
 
     std::string DateMText() const { return test::TextOf(form_->DateM->Handle()); }
     TDateTime Left() const { return form_->Calendar1->CalendarDate(); }
@@ -105,8 +84,9 @@ protected:
         test::PumpMessages(50);
     }
 
-    std::unique_ptr<TApplication> app_;
-    std::unique_ptr<TMainForm> form_;
+    test::ProgramWindows program_;
+    std::unique_ptr<TApplication>& app_ = program_.app;
+    std::unique_ptr<TMainForm>& form_ = program_.main;
 };
 
 TEST_F(MainFormTest, StartsOnTodayWithTheReportAndTheFocusInTheLeftCalendar) {

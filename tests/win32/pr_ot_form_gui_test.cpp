@@ -19,6 +19,7 @@
 #include "dateengine/date_text.h"
 #include "dateengine/shift_date.h"
 #include "support/gui_input.h"
+#include "support/program_windows.h"
 #include "ui/form.h"
 #include "ui/message_box.h"
 #include "ui/platform.h"
@@ -96,28 +97,7 @@ TDateTime D(int y, int m, int d) { return MakeDate(y, m, d); }
 
 class PrOtTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() {
-        ui::InstallPlatformSources();
-        ui::RereadLocaleDateSettings();
-        ui::Window::SetExceptionHandler(&ui::ShowException);
-    }
-
-    void SetUp() override {
-        app_ = std::make_unique<TApplication>();
-        ui::SetApplicationWindow(app_->Handle());
-        main_ = std::make_unique<TMainForm>(app_->Handle());
-        app_->SetMainWindow(main_->Handle());
-        ShowWindow(main_->Handle(), SW_SHOWNORMAL);
-        app_->ShowTaskbarButton();
-        test::Activate(main_->Handle());
-        Open();
-    }
-
-    void TearDown() override {
-        main_.reset();
-        app_.reset();
-        test::PumpMessages(20);
-    }
+    void SetUp() override { Open(); }
 
     void Open() {
         SendMessageW(main_->Handle(), WM_COMMAND, kN6, 0);
@@ -146,8 +126,8 @@ protected:
         return boxes_.Boxes();
     }
 
-    std::unique_ptr<TApplication> app_;
-    std::unique_ptr<TMainForm> main_;
+    test::ProgramWindows program_;
+    std::unique_ptr<TMainForm>& main_ = program_.main;
     BoxWatcher boxes_;
 };
 
