@@ -20,9 +20,13 @@ std::wstring ProgramPath() {
 // A started Orvanta process, ended on destruction if still running.
 class RunningProgram {
 public:
-    RunningProgram() {
+    explicit RunningProgram(int show = -1) {
         STARTUPINFOW si{};
         si.cb = sizeof si;
+        if (show >= 0) {
+            si.dwFlags = STARTF_USESHOWWINDOW;
+            si.wShowWindow = static_cast<WORD>(show);
+        }
         std::wstring command = L"\"" + ProgramPath() + L"\"";
         started_ = CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si,
                                   &pi_) != FALSE;
@@ -132,6 +136,41 @@ TEST(Program, ExitFromTheMenuEndsWithExitCodeZero) {
     DWORD code = 1;
     GetExitCodeProcess(program.Process(), &code);
     EXPECT_EQ(code, 0u);
+}
+
+// The main window, shown or not, once the program has created it.
+HWND WaitForMainWindowCreated() {
+    for (int waited = 0; waited < 30000; waited += 50) {
+        if (const HWND hwnd = FindWindowW(L"TMainForm", L"Orvanta v1.9")) {
+            return hwnd;
+        }
+        Sleep(50);
+    }
+    return nullptr;
+}
+
+TEST(Program, StartedMinimisedItShowsOnlyTheTaskbarButtonUntilRestored) {
+    RunningProgram program(SW_SHOWMINNOACTIVE);
+    ASSERT_TRUE(program.Started());
+    const HWND main = WaitForMainWindowCreated();
+    ASSERT_NE(main, nullptr);
+    const HWND application = GetWindow(main, GW_OWNER);
+    for (int waited = 0; waited < 5000 && !IsIconic(application); waited += 50) {
+        Sleep(50);
+    }
+    EXPECT_TRUE(IsIconic(application));
+    EXPECT_FALSE(IsWindowVisible(main));
+
+    // A click on the taskbar button restores the application.
+    PostMessageW(application, WM_SYSCOMMAND, SC_RESTORE, 0);
+    for (int waited = 0; waited < 5000 && !IsWindowVisible(main); waited += 50) {
+        Sleep(50);
+    }
+    EXPECT_TRUE(IsWindowVisible(main));
+    EXPECT_FALSE(IsIconic(application));
+
+    PostMessageW(main, WM_CLOSE, 0, 0);
+    EXPECT_EQ(WaitForSingleObject(program.Process(), 30000), WAIT_OBJECT_0);
 }
 
 // What tools outside the program read: window classes, the taskbar
