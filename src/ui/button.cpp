@@ -18,7 +18,6 @@ bool IsEnterKey(LPARAM lparam) {
 
 TsButton::TsButton(const Args& args) : default_(args.default_button) {
     RegisterClassOnce({.name = kClassName, .style = CS_DBLCLKS});
-    font_ = palette::CreateFontOf(palette::kArialFace, 11, false, RUSSIAN_CHARSET);
     auto window = ChildArgs(args.parent, args.id, args.x, args.y, args.width, args.height,
                             WS_VISIBLE | WS_TABSTOP | (args.default_button ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON) |
                                 (args.enabled ? 0 : WS_DISABLED));
@@ -26,12 +25,7 @@ TsButton::TsButton(const Args& args) : default_(args.default_button) {
     CreateOf(kClassName, window);
 }
 
-TsButton::~TsButton() {
-    if (Handle() != nullptr) {
-        DestroyWindow(Handle());
-    }
-    DeleteObject(font_);
-}
+TsButton::~TsButton() = default;
 
 void TsButton::SetEnabled(bool enabled) {
     EnableWindow(Handle(), enabled ? TRUE : FALSE);
@@ -117,26 +111,10 @@ LRESULT TsButton::HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) {
             return 0;
         }
         break;
-    case WM_SETTEXT: {
-        const LRESULT result = DefaultHandling(message, wparam, lparam);
-        InvalidateRect(Handle(), nullptr, FALSE);
-        return result;
-    }
-    case WM_GETFONT:
-        return reinterpret_cast<LRESULT>(font_);
-    case WM_ERASEBKGND:
-        return 1;
-    case WM_PAINT:
-        Paint();
-        return 0;
     default:
         break;
     }
-    if (paint::HandlePress(Handle(), press_, message, wparam, lparam,
-                           [](void* self) { static_cast<TsButton*>(self)->Click(); }, this)) {
-        return 0;
-    }
-    return DefaultHandling(message, wparam, lparam);
+    return ClickableControl::HandleMessage(message, wparam, lparam);
 }
 
 }  // namespace orv::ui

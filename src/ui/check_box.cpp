@@ -9,19 +9,13 @@ constexpr wchar_t kClassName[] = L"TsCheckBox";
 
 TsCheckBox::TsCheckBox(const Args& args) : checked_(args.checked) {
     RegisterClassOnce({.name = kClassName, .style = CS_DBLCLKS});
-    font_ = palette::CreateFontOf(palette::kArialFace, 11, false, RUSSIAN_CHARSET);
     auto window = ChildArgs(args.parent, args.id, args.x, args.y, args.width, args.height,
                             WS_VISIBLE | WS_TABSTOP | BS_AUTOCHECKBOX | (args.enabled ? 0 : WS_DISABLED));
     window.caption = args.caption;
     CreateOf(kClassName, window);
 }
 
-TsCheckBox::~TsCheckBox() {
-    if (Handle() != nullptr) {
-        DestroyWindow(Handle());
-    }
-    DeleteObject(font_);
-}
+TsCheckBox::~TsCheckBox() = default;
 
 void TsCheckBox::SetChecked(bool checked) {
     if (checked_ != checked) {
@@ -60,26 +54,10 @@ LRESULT TsCheckBox::HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) {
     case BM_CLICK:
         Click();
         return 0;
-    case WM_SETTEXT: {
-        const LRESULT result = DefaultHandling(message, wparam, lparam);
-        InvalidateRect(Handle(), nullptr, FALSE);
-        return result;
-    }
-    case WM_GETFONT:
-        return reinterpret_cast<LRESULT>(font_);
-    case WM_ERASEBKGND:
-        return 1;
-    case WM_PAINT:
-        Paint();
-        return 0;
     default:
         break;
     }
-    if (paint::HandlePress(Handle(), press_, message, wparam, lparam,
-                           [](void* self) { static_cast<TsCheckBox*>(self)->Click(); }, this)) {
-        return 0;
-    }
-    return DefaultHandling(message, wparam, lparam);
+    return ClickableControl::HandleMessage(message, wparam, lparam);
 }
 
 }  // namespace orv::ui

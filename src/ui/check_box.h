@@ -7,11 +7,11 @@
 #include <string>
 
 #include "ui/control_paint.h"
-#include "ui/window.h"
+#include "ui/clickable_control.h"
 
 namespace orv::ui {
 
-class TsCheckBox final : public Window {
+class TsCheckBox final : public ClickableControl {
 public:
     struct Args {
         HWND parent = nullptr;
@@ -36,12 +36,10 @@ protected:
     LRESULT HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) override;
 
 private:
-    void Click();
-    void Paint();
+    void Click() override;
+    void Paint() override;
 
-    HFONT font_ = nullptr;
     bool checked_ = false;
-    paint::PressState press_;
 };
 
 }  // namespace orv::ui

@@ -41,7 +41,6 @@ std::vector<HWND> GroupOf(HWND hwnd) {
 
 TsRadioButton::TsRadioButton(const Args& args) : checked_(args.checked) {
     RegisterClassOnce({.name = kClassName, .style = CS_DBLCLKS});
-    font_ = palette::CreateFontOf(palette::kArialFace, 11, false, RUSSIAN_CHARSET);
     // BS_AUTORADIOBUTTON tells the dialog manager to check it when an arrow
     // key moves the focus onto it.
     auto window = ChildArgs(args.parent, args.id, args.x, args.y, args.width, args.height,
@@ -52,12 +51,7 @@ TsRadioButton::TsRadioButton(const Args& args) : checked_(args.checked) {
     UpdateGroup();
 }
 
-TsRadioButton::~TsRadioButton() {
-    if (Handle() != nullptr) {
-        DestroyWindow(Handle());
-    }
-    DeleteObject(font_);
-}
+TsRadioButton::~TsRadioButton() = default;
 
 void TsRadioButton::SetState(bool checked) {
     if (checked_ != checked) {
@@ -136,26 +130,10 @@ LRESULT TsRadioButton::HandleMessage(UINT message, WPARAM wparam, LPARAM lparam)
             Click();
         }
         return 0;
-    case WM_SETTEXT: {
-        const LRESULT result = DefaultHandling(message, wparam, lparam);
-        InvalidateRect(Handle(), nullptr, FALSE);
-        return result;
-    }
-    case WM_GETFONT:
-        return reinterpret_cast<LRESULT>(font_);
-    case WM_ERASEBKGND:
-        return 1;
-    case WM_PAINT:
-        Paint();
-        return 0;
     default:
         break;
     }
-    if (paint::HandlePress(Handle(), press_, message, wparam, lparam,
-                           [](void* self) { static_cast<TsRadioButton*>(self)->Click(); }, this)) {
-        return 0;
-    }
-    return DefaultHandling(message, wparam, lparam);
+    return ClickableControl::HandleMessage(message, wparam, lparam);
 }
 
 }  // namespace orv::ui

@@ -9,11 +9,11 @@
 #include <string>
 
 #include "ui/control_paint.h"
-#include "ui/window.h"
+#include "ui/clickable_control.h"
 
 namespace orv::ui {
 
-class TsRadioButton final : public Window {
+class TsRadioButton final : public ClickableControl {
 public:
     struct Args {
         HWND parent = nullptr;
@@ -40,14 +40,12 @@ protected:
     LRESULT HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) override;
 
 private:
-    void Click();
-    void Paint();
+    void Click() override;
+    void Paint() override;
     void SetState(bool checked);  // this button alone
     void UpdateGroup();           // siblings unchecked, the tab stop on the checked one
 
-    HFONT font_ = nullptr;
     bool checked_ = false;
-    paint::PressState press_;
 };
 
 }  // namespace orv::ui

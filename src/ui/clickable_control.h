@@ -1,0 +1,32 @@
+// What the push button, the check box and the radio button share: their
+// font, the press tracking of the mouse and Space, and the messages they
+// answer alike.
+#pragma once
+
+#include <windows.h>
+
+#include "ui/control_paint.h"
+#include "ui/window.h"
+
+namespace orv::ui {
+
+class ClickableControl : public Window {
+public:
+    ~ClickableControl() override;
+
+protected:
+    ClickableControl();
+
+    // A completed press (release over the control, Space, BM_CLICK).
+    virtual void Click() = 0;
+    virtual void Paint() = 0;
+
+    // Caption changes, the font, painting and presses; the rest goes to
+    // the default handling.
+    LRESULT HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) override;
+
+    HFONT font_ = nullptr;
+    paint::PressState press_;
+};
+
+}  // namespace orv::ui
