@@ -39,13 +39,7 @@ void TsButton::Click() {
     if (!Enabled()) {
         return;
     }
-    const HWND self = Handle();
-    if (OnClick) {
-        OnClick();
-    }
-    if (IsWindow(self)) {
-        paint::NotifyParent(self, BN_CLICKED);
-    }
+    ReportClick();
 }
 
 void TsButton::Paint() {

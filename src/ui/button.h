@@ -25,9 +25,6 @@ public:
     explicit TsButton(const Args& args);
     ~TsButton() override;
 
-    // Raised by a click, Space or Enter on the focused button, and BM_CLICK,
-    // only while the button is enabled.
-    std::function<void()> OnClick;
 
     void SetEnabled(bool enabled);
     bool Enabled() const;
@@ -36,6 +33,8 @@ protected:
     LRESULT HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) override;
 
 private:
+    // OnClick: a click, Space or Enter on the focused button, BM_CLICK;
+    // only while the button is enabled.
     void Click() override;
     void Paint() override;
 

@@ -29,13 +29,7 @@ void TsCheckBox::Click() {
         return;
     }
     SetChecked(!checked_);
-    const HWND self = Handle();
-    if (OnClick) {
-        OnClick();
-    }
-    if (IsWindow(self)) {
-        paint::NotifyParent(self, BN_CLICKED);
-    }
+    ReportClick();
 }
 
 void TsCheckBox::Paint() {

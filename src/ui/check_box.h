@@ -29,13 +29,12 @@ public:
     // Never raises OnClick.
     void SetChecked(bool checked);
 
-    // Raised after the user toggled it: mouse click, Space, BM_CLICK.
-    std::function<void()> OnClick;
 
 protected:
     LRESULT HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) override;
 
 private:
+    // OnClick: after the user toggled it (mouse click, Space, BM_CLICK).
     void Click() override;
     void Paint() override;
 

@@ -14,6 +14,16 @@ ClickableControl::~ClickableControl() {
     DeleteObject(font_);
 }
 
+void ClickableControl::ReportClick() {
+    const HWND self = Handle();
+    if (OnClick) {
+        OnClick();
+    }
+    if (IsWindow(self)) {
+        paint::NotifyParent(self, BN_CLICKED);
+    }
+}
+
 LRESULT ClickableControl::HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) {
     switch (message) {
     case WM_SETTEXT: {

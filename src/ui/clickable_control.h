@@ -5,6 +5,8 @@
 
 #include <windows.h>
 
+#include <functional>
+
 #include "ui/control_paint.h"
 #include "ui/window.h"
 
@@ -14,11 +16,17 @@ class ClickableControl : public Window {
 public:
     ~ClickableControl() override;
 
+    // Raised after the user clicked the control (mouse, Space, BM_CLICK).
+    std::function<void()> OnClick;
+
 protected:
     ClickableControl();
 
     // A completed press (release over the control, Space, BM_CLICK).
     virtual void Click() = 0;
+    // Tells of a click: OnClick, then BN_CLICKED to the parent unless the
+    // handler destroyed the control.
+    void ReportClick();
     virtual void Paint() = 0;
 
     // Caption changes, the font, painting and presses; the rest goes to

@@ -96,13 +96,7 @@ void TsRadioButton::Click() {
         return;
     }
     SetChecked(true);
-    const HWND self = Handle();
-    if (OnClick) {
-        OnClick();
-    }
-    if (IsWindow(self)) {
-        paint::NotifyParent(self, BN_CLICKED);
-    }
+    ReportClick();
 }
 
 void TsRadioButton::Paint() {

@@ -32,14 +32,13 @@ public:
     // Checking unchecks the other radio buttons of the group; never raises OnClick.
     void SetChecked(bool checked);
 
-    // Raised after the user checked it: a click, Space, an arrow key moving
-    // into it, BM_CLICK; not when it was checked already.
-    std::function<void()> OnClick;
 
 protected:
     LRESULT HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) override;
 
 private:
+    // OnClick: after the user checked it (a click, Space, an arrow key
+    // moving into it, BM_CLICK); not when it was checked already.
     void Click() override;
     void Paint() override;
     void SetState(bool checked);  // this button alone
