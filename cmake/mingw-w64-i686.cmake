@@ -1,17 +1,6 @@
-# Cross-build for 32-bit Windows with the mingw-w64 posix-thread compilers
-# (the win32-thread variant lacks std::mutex and cannot build GoogleTest).
-set(CMAKE_SYSTEM_NAME Windows)
-set(CMAKE_SYSTEM_PROCESSOR i686)
-
-set(CMAKE_C_COMPILER i686-w64-mingw32-gcc-posix)
-set(CMAKE_CXX_COMPILER i686-w64-mingw32-g++-posix)
-set(CMAKE_RC_COMPILER i686-w64-mingw32-windres)
-
-set(CMAKE_FIND_ROOT_PATH /usr/i686-w64-mingw32)
-set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
-set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
-set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
-set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
-
-# Tests run under Wine; tools/wine-run.sh provides the display and prefix.
-set(CMAKE_CROSSCOMPILING_EMULATOR wine)
+# Cross-build for 32-bit Windows, tested under 32-bit Wine where the machine
+# can start 32-bit programs.
+set(ORV_MINGW_TRIPLE i686-w64-mingw32)
+set(ORV_MINGW_PROCESSOR i686)
+set(ORV_WINE_LOADER_NAMES wine)
+include(${CMAKE_CURRENT_LIST_DIR}/mingw-w64-common.cmake)

@@ -1,15 +1,27 @@
 #!/usr/bin/env bash
 # Installs what building and testing Orvanta needs on a Debian 12 machine.
 # Idempotent: when everything is present it only checks and returns.
+#
+# Always: the native tool chain, both mingw-w64 cross compilers (64-bit and
+# 32-bit Windows builds), 64-bit Wine and the X tools. The 32-bit Wine
+# (wine32:i386) only where this kernel starts 32-bit programs; elsewhere it
+# could not run and, once installed, would only get in the way.
 set -euo pipefail
+here=$(dirname "$(realpath "$0")")
 
 need=()
-have_cmd() { command -v "$1" >/dev/null 2>&1; }
 have_pkg() { dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q 'ok installed'; }
 
-for p in cmake g++ make googletest libgtest-dev libbenchmark-dev \
-         g++-mingw-w64-i686-posix mingw-w64-i686-dev \
-         wine wine32:i386 fonts-wine fonts-dejavu-core xvfb xauth x11-utils xdotool imagemagick; do
+pkgs=(cmake g++ make googletest libgtest-dev libbenchmark-dev
+      g++-mingw-w64-x86-64-posix mingw-w64-x86-64-dev
+      g++-mingw-w64-i686-posix mingw-w64-i686-dev
+      wine wine64 fonts-wine fonts-dejavu-core xvfb xauth x11-utils xdotool imagemagick)
+i386=no
+if bash "$here/can-run-i386.sh" 2>/dev/null; then
+  i386=yes
+  pkgs+=(wine32:i386)
+fi
+for p in "${pkgs[@]}"; do
   have_pkg "$p" || need+=("$p")
 done
 
@@ -21,7 +33,7 @@ SUDO=""
 if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
 
 echo "bootstrap: installing ${need[*]}" >&2
-if ! dpkg --print-foreign-architectures | grep -qx i386; then
+if [ "$i386" = yes ] && ! dpkg --print-foreign-architectures | grep -qx i386; then
   $SUDO dpkg --add-architecture i386
 fi
 export DEBIAN_FRONTEND=noninteractive

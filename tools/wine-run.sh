@@ -1,19 +1,21 @@
 #!/usr/bin/env bash
-# Runs a command against a private Xvfb display and a private Wine prefix,
-# then stops the Xvfb and that prefix's wineserver it started.
-# usage: tools/wine-run.sh <prefix-dir> command [args...]
-# The command sees DISPLAY, WINEPREFIX, WINEDEBUG=-all and, unless the caller
-# set one, LC_ALL=ru_RU.UTF-8.
+# Runs a command against a private Xvfb display and the private Wine prefix of
+# one Windows build, then stops the Xvfb and the wineserver it started.
+# usage: tools/wine-run.sh <win64|win32> command [args...]
+# The command sees DISPLAY, WINEARCH, WINEPREFIX, WINE (the loader to start
+# that build's programs with), WINESERVER, WINEDEBUG=-all and, unless the
+# caller set one, LC_ALL=ru_RU.UTF-8.
 set -euo pipefail
 here=$(dirname "$(realpath "$0")")
-prefix=$(realpath -m "$1"); shift
+arch=$1; shift
+. "$here/wine-env.sh" "$arch"
 
 work=$(mktemp -d)
 xvfb_pid=""
 server_pid=""
 cleanup() {
   if [ -n "$server_pid" ]; then
-    WINEPREFIX="$prefix" wineserver -k 2>/dev/null || true
+    "$WINESERVER" -k 2>/dev/null || true
     for _ in $(seq 50); do kill -0 "$server_pid" 2>/dev/null || break; sleep 0.1; done
     kill "$server_pid" 2>/dev/null || true
   fi
@@ -38,19 +40,18 @@ done
 [ -s "$work/display" ] || { echo "wine-run: Xvfb did not start" >&2; exit 1; }
 export DISPLAY=":$(head -n 1 "$work/display")"
 
-"$here/wine-prefix.sh" "$prefix"
-export WINEPREFIX="$prefix" WINEARCH=win32 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+"$here/wine-prefix.sh" "$arch"
 # The locale of the whole session: Wine's services and desktop take the
 # user's settings from the environment they start in.
 lc="${LC_ALL:-ru_RU.UTF-8}"
 
 # Our own wineserver, so that it is this run's and can be stopped by its id.
-env LC_ALL="$lc" wineserver -f -p >/dev/null 2>&1 &
+env LC_ALL="$lc" "$WINESERVER" -f -p >/dev/null 2>&1 &
 server_pid=$!
 # Start Wine's services and the desktop now, with no terminal or pipe of ours:
 # started later they would inherit the command's output and hold it open.
-env LC_ALL="$lc" wine cmd /c exit </dev/null >/dev/null 2>&1 || true
-env LC_ALL="$lc" wine explorer /desktop=Default,1024x768 </dev/null >/dev/null 2>&1 &
+env LC_ALL="$lc" "$WINE" cmd /c exit </dev/null >/dev/null 2>&1 || true
+env LC_ALL="$lc" "$WINE" explorer /desktop=Default,1024x768 </dev/null >/dev/null 2>&1 &
 
 set +e
 env LC_ALL="$lc" "$@"

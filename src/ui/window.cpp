@@ -44,7 +44,7 @@ bool Window::PreTranslateMessage(MSG& msg) {
     auto* window = root ? reinterpret_cast<Window*>(GetWindowLongPtrW(root, GWLP_USERDATA)) : nullptr;
     // Only windows of this layer carry a Window in their user data; others
     // (system dialogs) keep theirs to themselves.
-    if (window == nullptr || GetClassLongPtrW(root, GCLP_WNDPROC) != reinterpret_cast<LONG_PTR>(&Window::Dispatch)) {
+    if (window == nullptr || GetClassLongPtrW(root, GCLP_WNDPROC) != reinterpret_cast<ULONG_PTR>(&Window::Dispatch)) {
         return false;
     }
     return window->PreTranslate(msg);

@@ -82,7 +82,7 @@ protected:
             .parent = h, .id = 2, .x = 0, .y = 74, .width = 153, .height = 127, .caption = "Величины:",
             .items = {"Дни", "Недели", "Месяцы", "Годы"}, .item_index = 3});
         edit_ = std::make_unique<ui::TsEdit>(
-            ui::TsEdit::Args{.parent = h, .id = 3, .x = 160, .y = 69, .width = 145, .height = 22, .max_length = 12});
+            ui::TsEdit::Args{.parent = h, .id = 3, .x = 160, .y = 69, .width = 145, .height = 22, .caption = "", .max_length = 12});
         button_ = std::make_unique<ui::TsButton>(ui::TsButton::Args{
             .parent = h, .id = 4, .x = 176, .y = 96, .width = 113, .height = 25, .caption = "Подсчитать"});
         box1_ = std::make_unique<ui::TsGroupBox>(ui::TsGroupBox::Args{

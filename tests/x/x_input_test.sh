@@ -4,14 +4,15 @@
 # (orvprobe). Runs inside tools/wine-run.sh; the Wine desktop sits at the X
 # root's origin, so window rectangles are X coordinates.
 # usage: x_input_test.sh <folder with Orvanta.exe and orvprobe.exe>
+# WINE names the loader of that build (tools/wine-run.sh sets it).
 set -euo pipefail
 bin=$1
 main=(TMainForm "Orvanta v1.9")
 
-probe() { wine "$bin/orvprobe.exe" "$@" | tr -d '\r'; }
+probe() { "$WINE" "$bin/orvprobe.exe" "$@" | tr -d '\r'; }
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
-wine "$bin/Orvanta.exe" </dev/null >/dev/null 2>&1 &
+"$WINE" "$bin/Orvanta.exe" </dev/null >/dev/null 2>&1 &
 program=$!
 trap 'probe close "${main[@]}" >/dev/null 2>&1 || true; wait $program 2>/dev/null || true' EXIT
 probe wait "${main[@]}" 30000 >/dev/null || fail "no main window"
