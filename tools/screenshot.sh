@@ -10,10 +10,10 @@ exec tools/wine-run.sh win64 sh -c '
   set -eu
   bin=build/win64/bin
   "$WINE" "$bin/Orvanta.exe" & program=$!
-  "$WINE" "$bin/orvprobe.exe" wait TMainForm "Orvanta v1.9" 30000 >/dev/null
+  "$WINE" "$bin/orvprobe.exe" wait TMainForm - 30000 >/dev/null
   sleep 1
   import -window root "$1"
-  "$WINE" "$bin/orvprobe.exe" close TMainForm "Orvanta v1.9" >/dev/null || true
+  "$WINE" "$bin/orvprobe.exe" close TMainForm - >/dev/null || true
   wait $program || true
   echo "screenshot: $1"
 ' screenshot "$out"

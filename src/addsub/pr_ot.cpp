@@ -1,22 +1,17 @@
 #include "addsub/pr_ot.h"
 
-#include "app/main_form.h"
 #include "dateengine/date_text.h"
 #include "dateengine/errors.h"
 #include "dateengine/shift_date.h"
 #include "ui/message_box.h"
-#include "ui/text.h"
+#include "platform/text.h"
 
 namespace orv {
-
-TPrOt* PrOt = nullptr;
 
 namespace {
 
 constexpr int kClientWidth = 305;
 constexpr int kClientHeight = 201;
-constexpr DWORD kStyle = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN;
-constexpr DWORD kExStyle = WS_EX_TOOLWINDOW | WS_EX_CONTROLPARENT;
 
 enum PrOtControl : UINT {
     kParId = 201,
@@ -35,28 +30,18 @@ enum PrOtControl : UINT {
 
 }  // namespace
 
-TPrOt::TPrOt(HWND owner) : ui::Form("PrOt") {
-    PrOt = this;
-    ui::WindowClassArgs cls;
-    cls.name = kPrOtClass;
-    cls.background = CreateSolidBrush(ui::palette::kWindow);
-    RegisterClassOnce(cls);
-
-    RECT frame{0, 0, ui::Scale(kClientWidth), ui::Scale(kClientHeight)};
-    AdjustWindowRectEx(&frame, kStyle, FALSE, kExStyle);
-    ui::WindowArgs args;
+TPrOt::TPrOt(HWND owner, ui::MainCalendars& main) : ui::Form("PrOt"), owner_(owner), main_(main) {
+    ui::FormArgs args;
+    args.class_name = kPrOtClass;
     args.caption = "Прибавить/Отнять...";
-    args.style = kStyle;
-    args.ex_style = kExStyle;
-    args.width = frame.right - frame.left;
-    args.height = frame.bottom - frame.top;
-    args.x = (GetSystemMetrics(SM_CXSCREEN) - args.width) / 2;
-    args.y = (GetSystemMetrics(SM_CYSCREEN) - args.height) / 2;
-    args.parent = owner;
-    CreateOf(kPrOtClass, args);
-
-    sSkinProvider1 = std::make_unique<ui::TsSkinProvider>(Handle());
-    sSkinProvider1->TitleButton = false;
+    args.style = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN;
+    args.ex_style = WS_EX_TOOLWINDOW | WS_EX_CONTROLPARENT;
+    args.client_width = kClientWidth;
+    args.client_height = kClientHeight;
+    args.owner = owner;
+    args.background = CreateSolidBrush(ui::palette::kWindow);
+    args.dialog_keys = true;
+    CreateForm(args);
     BuildControls();
     ShowWindow(Handle(), SW_SHOW);
 }
@@ -74,12 +59,6 @@ TPrOt::~TPrOt() {
     sEdit1.reset();
     Vel.reset();
     Par.reset();
-    if (Handle() != nullptr) {
-        DestroyWindow(Handle());
-    }
-    if (PrOt == this) {
-        PrOt = nullptr;
-    }
 }
 
 void TPrOt::BuildControls() {
@@ -226,12 +205,22 @@ void TPrOt::sRadioButton3Click() {
     EnableWindow(sDateEdit1->Handle(), TRUE);
 }
 
+void TPrOt::FollowBaseChoice() {
+    // However a button got checked (a click, the keyboard, BM_SETCHECK from
+    // outside), the own date field is usable exactly while "Свое:" is.
+    EnableWindow(sDateEdit1->Handle(), sRadioButton3->Checked() ? TRUE : FALSE);
+}
+
+void TPrOt::LocaleChanged() {
+    sDateEdit1->RenewPattern();
+}
+
 void TPrOt::Compute() {
     TDateTime base = 0;
     if (sRadioButton1->Checked()) {
-        base = MainForm->Calendar1->CalendarDate();
+        base = main_.LeftDate();
     } else if (sRadioButton2->Checked()) {
-        base = MainForm->Calendar2->CalendarDate();
+        base = main_.RightDate();
     } else {
         base = sDateEdit1->Date();
     }
@@ -247,12 +236,10 @@ void TPrOt::Compute() {
     }
     // The calendars and fields get the date the message showed.
     if (sCheckBox1->Checked()) {
-        MainForm->Calendar1->SetCalendarDate(*shifted);
-        MainForm->sDateEdit1->SetDate(*shifted);
+        main_.ShowOnLeft(*shifted);
     }
     if (sCheckBox2->Checked()) {
-        MainForm->Calendar2->SetCalendarDate(*shifted);
-        MainForm->sDateEdit2->SetDate(*shifted);
+        main_.ShowOnRight(*shifted);
     }
 }
 
@@ -271,19 +258,11 @@ void TPrOt::sButton1Click() {
 }
 
 void TPrOt::FormClose() {
-    EnableWindow(MainForm->Handle(), TRUE);
+    EnableWindow(owner_, TRUE);
     ShowWindow(Handle(), SW_HIDE);
 }
 
-bool TPrOt::PreTranslate(MSG& msg) {
-    return IsDialogMessageW(Handle(), &msg) != FALSE;
-}
-
-LRESULT TPrOt::HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) {
-    LRESULT result = 0;
-    if (sSkinProvider1 && sSkinProvider1->Handle(message, wparam, lparam, result)) {
-        return result;
-    }
+LRESULT TPrOt::FormMessage(UINT message, WPARAM wparam, LPARAM lparam) {
     switch (message) {
     case WM_CLOSE:
         FormClose();

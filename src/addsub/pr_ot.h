@@ -11,9 +11,9 @@
 #include "ui/edit.h"
 #include "ui/form.h"
 #include "ui/group_box.h"
+#include "ui/main_calendars.h"
 #include "ui/radio_button.h"
 #include "ui/radio_group.h"
-#include "ui/skin_provider.h"
 
 namespace orv {
 
@@ -21,13 +21,13 @@ inline constexpr wchar_t kPrOtClass[] = L"TPrOt";
 
 class TPrOt final : public ui::Form {
 public:
-    // Built owned by the main window, and shown at the end of construction.
-    explicit TPrOt(HWND owner);
+    // Built owned by the main window, whose calendars it reads and writes,
+    // and shown at the end of construction.
+    TPrOt(HWND owner, ui::MainCalendars& main);
     ~TPrOt() override;
 
     // Fields, as the layout builds them.
     std::unique_ptr<ui::TsRadioGroup> Par;
-    std::unique_ptr<ui::TsSkinProvider> sSkinProvider1;
     std::unique_ptr<ui::TsRadioGroup> Vel;
     std::unique_ptr<ui::TsEdit> sEdit1;
     std::unique_ptr<ui::TsButton> sButton1;
@@ -49,20 +49,20 @@ public:
     void sButton1Click();
     void FormClose();
 
+    void LocaleChanged() override;
+
 protected:
-    LRESULT HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) override;
-    // Tab, arrows and Space as in a dialog.
-    bool PreTranslate(MSG& msg) override;
+    LRESULT FormMessage(UINT message, WPARAM wparam, LPARAM lparam) override;
 
 private:
     void BuildControls();
+    // The own date field is for "Свое:" only.
+    void FollowBaseChoice();
     // Steps 1 to 5 of the computation; raises on any failure.
     void Compute();
 
-    HFONT font_ = nullptr;
+    HWND owner_;
+    ui::MainCalendars& main_;
 };
-
-// The one Add/Subtract window, once the main window has created it.
-extern TPrOt* PrOt;
 
 }  // namespace orv

@@ -1,7 +1,7 @@
 #include "app/application.h"
 
 #include "app/res/resource.h"
-#include "ui/text.h"
+#include "platform/text.h"
 
 namespace orv {
 
@@ -55,6 +55,13 @@ void TApplication::Restore() {
 }
 
 LRESULT TApplication::HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) {
+    static const UINT taskbar_created = RegisterWindowMessageW(L"TaskbarCreated");
+    if (message == WM_SETTINGCHANGE || (message == taskbar_created && taskbar_created != 0)) {
+        if (OnSettingsChange) {
+            OnSettingsChange();
+        }
+        return 0;
+    }
     switch (message) {
     case WM_SYSCOMMAND:
         switch (wparam & 0xFFF0) {

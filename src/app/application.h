@@ -3,6 +3,7 @@
 // main window's title bar and the taskbar button can read differently.
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "ui/window.h"
@@ -28,6 +29,10 @@ public:
     // The form activated when the application window itself is activated
     // (a click on the taskbar button).
     void SetMainWindow(HWND hwnd) { main_window_ = hwnd; }
+
+    // The system announced changed settings (WM_SETTINGCHANGE) or the shell
+    // made a new taskbar ("TaskbarCreated").
+    std::function<void()> OnSettingsChange;
 
 protected:
     LRESULT HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) override;

@@ -3,23 +3,14 @@
 #include <array>
 
 #include "app/res/resource.h"
-#include "ui/platform.h"
-#include "ui/text.h"
+#include "ui/palette.h"
+#include "platform/text.h"
 
 namespace orv {
-
-TMainForm* MainForm = nullptr;
-std::uint8_t ContextCalendar = 0;
-
 namespace {
 
 constexpr int kClientWidth = 530;
 constexpr int kClientHeight = 203;
-constexpr DWORD kStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPCHILDREN;
-
-void AppendItem(HMENU menu, UINT id, const wchar_t* caption, bool enabled = true) {
-    AppendMenuW(menu, MF_STRING | (enabled ? 0u : MF_GRAYED), id, caption);
-}
 
 bool IsSelfOrChild(HWND parent, HWND hwnd) {
     return hwnd == parent || IsChild(parent, hwnd);
@@ -27,103 +18,60 @@ bool IsSelfOrChild(HWND parent, HWND hwnd) {
 
 }  // namespace
 
-TMainForm::TMainForm(HWND application_window) : ui::Form("MainForm") {
-    MainForm = this;
+TMainForm::TMainForm(HWND application_window, MainFormWindows& windows)
+    : ui::Form("MainForm"), windows_(windows) {
+    DeclareCommands();
+    N1 = Commands.MakePopup({kCmdTimeSync, kCmdExit});
+    N5 = Commands.MakePopup({kCmdAddSubtract, kCmdNotes});
+    N3 = Commands.MakePopup({kCmdVersionHistory, kCmdAbout});
+    MainMenu1 = Commands.MakeMenuBar({{"&Программа", N1}, {"&Расчеты", N5}, {"&Справка", N3}});
+    PopupMenu1 = Commands.MakePopup({kCmdQuickNote});
+    PopupMenu2 = Commands.MakePopup({kCmdTrayStatistics, kCmdTrayExit});
 
     const HINSTANCE instance = GetModuleHandleW(nullptr);
-    ui::WindowClassArgs cls;
-    cls.name = kMainFormClass;
-    cls.icon = LoadIconW(instance, MAKEINTRESOURCEW(IDI_ORVANTA));
-    cls.small_icon = static_cast<HICON>(LoadImageW(instance, MAKEINTRESOURCEW(IDI_ORVANTA), IMAGE_ICON,
-                                                   GetSystemMetrics(SM_CXSMICON),
-                                                   GetSystemMetrics(SM_CYSMICON), 0));
-    cls.background = GetSysColorBrush(COLOR_BTNFACE);
-    RegisterClassOnce(cls);
-
-    BuildMenus();
-    RECT frame{0, 0, ui::Scale(kClientWidth), ui::Scale(kClientHeight)};
-    AdjustWindowRectEx(&frame, kStyle, TRUE, 0);
-    ui::WindowArgs args;
-    args.style = kStyle;
-    args.width = frame.right - frame.left;
-    args.height = frame.bottom - frame.top;
-    args.x = (GetSystemMetrics(SM_CXSCREEN) - args.width) / 2;
-    args.y = (GetSystemMetrics(SM_CYSCREEN) - args.height) / 2;
-    args.parent = application_window;  // the owner: no taskbar button of its own
-    CreateOf(kMainFormClass, args);
-    SetMenu(Handle(), MainMenu1);
+    ui::FormArgs args;
+    args.class_name = kMainFormClass;
+    args.style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPCHILDREN;
+    args.client_width = kClientWidth;
+    args.client_height = kClientHeight;
+    args.owner = application_window;  // no taskbar button of its own
+    args.icon = LoadIconW(instance, MAKEINTRESOURCEW(IDI_ORVANTA));
+    args.small_icon = static_cast<HICON>(LoadImageW(instance, MAKEINTRESOURCEW(IDI_ORVANTA), IMAGE_ICON,
+                                                    GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON), 0));
+    args.background = GetSysColorBrush(COLOR_BTNFACE);
+    args.menu = MainMenu1;
+    args.title_button = true;
+    CreateForm(args);
 
     font_ = ui::palette::CreateFontOf(ui::palette::kFormFace, 11);
     SendMessageW(Handle(), WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
-    sSkinProvider1 = std::make_unique<ui::TsSkinProvider>(Handle());
     BuildControls();
-
-    // The menu can wrap onto two lines: make the client area the layout's size.
-    RECT client;
-    GetClientRect(Handle(), &client);
-    if (client.bottom != ui::Scale(kClientHeight)) {
-        RECT window;
-        GetWindowRect(Handle(), &window);
-        SetWindowPos(Handle(), nullptr, 0, 0, window.right - window.left,
-                     window.bottom - window.top + ui::Scale(kClientHeight) - client.bottom,
-                     SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-    }
     FormCreate();
 }
 
 TMainForm::~TMainForm() {
-    if (shortcuts_ != nullptr) {
-        DestroyAcceleratorTable(shortcuts_);
-    }
-    if (PopupMenu1 != nullptr) DestroyMenu(PopupMenu1);
-    if (PopupMenu2 != nullptr) DestroyMenu(PopupMenu2);
-    // Owned windows and the controls go before the window that holds them.
-    add_subtract_.reset();
+    // The controls go before the window that holds them.
     sDateEdit2.reset();
     sDateEdit1.reset();
     DateM.reset();
     Calendar2.reset();
     Calendar1.reset();
-    if (Handle() != nullptr) {
-        DestroyWindow(Handle());
-    }
-    if (font_ != nullptr) DeleteObject(font_);
-    if (MainForm == this) {
-        MainForm = nullptr;
-    }
+    DestroyWindow(Handle());
+    DeleteObject(font_);
 }
 
-void TMainForm::BuildMenus() {
-    MainMenu1 = CreateMenu();
-    N1 = CreatePopupMenu();
-    AppendItem(N1, kTikkron1, L"&Tikkron...\tCtrl+N", false);
-    AppendItem(N1, kN2, L"&Выход...\tAlt+F4");
-    N5 = CreatePopupMenu();
-    AppendItem(N5, kN6, L"&Прибавить/Отнять...\tCtrl+P");
-    AppendItem(N5, kN7, L"&Заметки...\tCtrl+D");
-    N3 = CreatePopupMenu();
-    AppendItem(N3, kN8, L"&История версий...\tCtrl+H");
-    AppendItem(N3, kN4, L"О программе...\tF1");
-    AppendMenuW(MainMenu1, MF_POPUP, reinterpret_cast<UINT_PTR>(N1), L"&Программа");
-    AppendMenuW(MainMenu1, MF_POPUP, reinterpret_cast<UINT_PTR>(N5), L"&Расчеты");
-    AppendMenuW(MainMenu1, MF_POPUP, reinterpret_cast<UINT_PTR>(N3), L"&Справка");
-
-    PopupMenu1 = CreatePopupMenu();
-    AppendItem(PopupMenu1, kN9, L"Добавить в Заметки...\tCtrl+A");
-    PopupMenu2 = CreatePopupMenu();
-    AppendItem(PopupMenu2, kN11, L"&Статистика...");
-    AppendItem(PopupMenu2, kN10, L"&Выход...");
-
-    std::array<ACCEL, 7> keys{{
-        {FVIRTKEY | FCONTROL, 'N', static_cast<WORD>(kTikkron1)},
-        {FVIRTKEY | FALT, VK_F4, static_cast<WORD>(kN2)},
-        {FVIRTKEY | FCONTROL, 'P', static_cast<WORD>(kN6)},
-        {FVIRTKEY | FCONTROL, 'D', static_cast<WORD>(kN7)},
-        {FVIRTKEY | FCONTROL, 'H', static_cast<WORD>(kN8)},
-        {FVIRTKEY, VK_F1, static_cast<WORD>(kN4)},
-        {FVIRTKEY | FCONTROL, 'A', static_cast<WORD>(kN9)},
-    }};
-    shortcuts_ = CreateAcceleratorTableW(keys.data(), static_cast<int>(keys.size()));
+void TMainForm::DeclareCommands() {
+    using ui::Shortcut;
+    // The time-sync item is disabled until its launcher decides.
+    Commands.Add({kCmdTimeSync, "&Tikkron...", Shortcut::Ctrl('N'), nullptr, false});
+    Commands.Add({kCmdExit, "&Выход...", Shortcut::Alt(VK_F4), [this] { N2Click(); }});
+    Commands.Add({kCmdAddSubtract, "&Прибавить/Отнять...", Shortcut::Ctrl('P'), [this] { N6Click(); }});
+    Commands.Add({kCmdNotes, "&Заметки...", Shortcut::Ctrl('D'), nullptr});
+    Commands.Add({kCmdVersionHistory, "&История версий...", Shortcut::Ctrl('H'), nullptr});
+    Commands.Add({kCmdAbout, "О программе...", Shortcut::Key(VK_F1), nullptr});
+    Commands.Add({kCmdQuickNote, "Добавить в Заметки...", Shortcut::Ctrl('A'), nullptr});
+    Commands.Add({kCmdTrayStatistics, "&Статистика...", {}, nullptr});
+    Commands.Add({kCmdTrayExit, "&Выход...", {}, [this] { N10Click(); }});
 }
 
 void TMainForm::BuildControls() {
@@ -172,7 +120,7 @@ void TMainForm::BuildControls() {
 }
 
 void TMainForm::FormCreate() {
-    SetWindowTextW(MainForm->Handle(), ui::Widen(kMainFormCaption).c_str());
+    SetWindowTextW(Handle(), ui::Widen(kMainFormCaption).c_str());
 }
 
 void TMainForm::RefreshSpanReport() {
@@ -211,12 +159,10 @@ void TMainForm::sDateEdit2KeyPress(wchar_t& key) {
 }
 
 void TMainForm::N6Click() {
-    if (!ui::IsFormOpen("PrOt")) {
-        add_subtract_ = std::make_unique<TPrOt>(Handle());  // shows itself
-    }
+    ui::Form& window = windows_.AddSubtractWindow();  // shows itself when new
     EnableWindow(Handle(), FALSE);
-    ShowWindow(PrOt->Handle(), SW_SHOW);
-    SetActiveWindow(PrOt->Handle());
+    ShowWindow(window.Handle(), SW_SHOW);
+    SetActiveWindow(window.Handle());
 }
 
 void TMainForm::Calendar1ContextPopup(POINT, bool&) {
@@ -233,6 +179,31 @@ void TMainForm::N2Click() {
 
 void TMainForm::N10Click() {
     PostQuitMessage(0);
+}
+
+TDateTime TMainForm::LeftDate() const {
+    return Calendar1->CalendarDate();
+}
+
+TDateTime TMainForm::RightDate() const {
+    return Calendar2->CalendarDate();
+}
+
+void TMainForm::ShowOnLeft(TDateTime date) {
+    Calendar1->SetCalendarDate(date);
+    sDateEdit1->SetDate(date);
+}
+
+void TMainForm::ShowOnRight(TDateTime date) {
+    Calendar2->SetCalendarDate(date);
+    sDateEdit2->SetDate(date);
+}
+
+void TMainForm::LocaleChanged() {
+    sDateEdit1->RenewPattern();
+    sDateEdit2->RenewPattern();
+    InvalidateRect(Calendar1->Handle(), nullptr, FALSE);
+    InvalidateRect(Calendar2->Handle(), nullptr, FALSE);
 }
 
 bool TMainForm::FocusInCalendarGrid() const {
@@ -282,14 +253,10 @@ bool TMainForm::PreTranslate(MSG& msg) {
         !FocusInCalendarGrid()) {
         return false;  // Ctrl+A belongs to the calendars' popup menu only
     }
-    return TranslateAcceleratorW(Handle(), shortcuts_, &msg) != 0;
+    return ui::Form::PreTranslate(msg);
 }
 
-LRESULT TMainForm::HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) {
-    LRESULT result = 0;
-    if (sSkinProvider1 && sSkinProvider1->Handle(message, wparam, lparam, result)) {
-        return result;
-    }
+LRESULT TMainForm::FormMessage(UINT message, WPARAM wparam, LPARAM lparam) {
     switch (message) {
     case WM_ACTIVATE:
         if (LOWORD(wparam) == WA_INACTIVE) {
@@ -309,20 +276,8 @@ LRESULT TMainForm::HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) {
         }
         return 0;
     case WM_COMMAND:
-        if (lparam == 0) {  // a menu item or a shortcut
-            switch (LOWORD(wparam)) {
-            case kN2:
-                N2Click();
-                return 0;
-            case kN6:
-                N6Click();
-                return 0;
-            case kN10:
-                N10Click();
-                return 0;
-            default:
-                return 0;
-            }
+        if (lparam == 0) {
+            return 0;  // menu items whose commands come later
         }
         break;
     case WM_SYSCOMMAND:
@@ -332,13 +287,6 @@ LRESULT TMainForm::HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) {
             return 0;
         }
         break;
-    case WM_WININICHANGE:
-        ui::RereadLocaleDateSettings();
-        sDateEdit1->RenewPattern();
-        sDateEdit2->RenewPattern();
-        InvalidateRect(Calendar1->Handle(), nullptr, FALSE);
-        InvalidateRect(Calendar2->Handle(), nullptr, FALSE);
-        return 0;
     case WM_CLOSE:
         DestroyWindow(Handle());
         return 0;

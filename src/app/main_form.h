@@ -2,32 +2,34 @@
 // result pane that reports the span between the two calendar dates.
 #pragma once
 
+#include <windows.h>
+
 #include <cstdint>
 #include <memory>
 
-#include "addsub/pr_ot.h"
+#include "app/version.h"
 #include "ui/date_edit.h"
 #include "ui/form.h"
+#include "ui/main_calendars.h"
 #include "ui/memo.h"
 #include "ui/month_calendar.h"
-#include "ui/skin_provider.h"
 
 namespace orv {
 
 inline constexpr wchar_t kMainFormClass[] = L"TMainForm";
-inline constexpr char kMainFormCaption[] = "Orvanta v1.9";
+inline constexpr char kMainFormCaption[] = "Orvanta v" ORVANTA_VERSION_TEXT;
 
-// Command ids of the menu items.
-enum MenuCommand : UINT {
-    kN2 = 1002,   // "&Выход..."
-    kN4 = 1004,   // "О программе..."
-    kN6 = 1006,   // "&Прибавить/Отнять..."
-    kN7 = 1007,   // "&Заметки..."
-    kN8 = 1008,   // "&История версий..."
-    kN9 = 1009,   // "Добавить в Заметки..."
-    kN10 = 1010,  // tray "&Выход..."
-    kN11 = 1011,  // tray "&Статистика..."
-    kTikkron1 = 1012,
+// The main window's commands, from its menus and shortcuts.
+enum MainCommand : UINT {
+    kCmdExit = 1002,            // N2 "&Выход..." (Alt+F4)
+    kCmdAbout = 1004,           // N4 "О программе..." (F1)
+    kCmdAddSubtract = 1006,     // N6 "&Прибавить/Отнять..." (Ctrl+P)
+    kCmdNotes = 1007,           // N7 "&Заметки..." (Ctrl+D)
+    kCmdVersionHistory = 1008,  // N8 "&История версий..." (Ctrl+H)
+    kCmdQuickNote = 1009,       // N9 "Добавить в Заметки..." (Ctrl+A, in a calendar)
+    kCmdTrayExit = 1010,        // N10 tray "&Выход..."
+    kCmdTrayStatistics = 1011,  // N11 tray "&Статистика..."
+    kCmdTimeSync = 1012,        // Tikkron1 "&Tikkron..." (Ctrl+N)
 };
 
 // Control ids in the main window.
@@ -39,11 +41,18 @@ enum MainFormControl : UINT {
     kDateEdit2Id = 105,
 };
 
-class TMainForm final : public ui::Form {
+// The windows the main window opens; the application object makes each on
+// its first use and returns the same one afterwards.
+class MainFormWindows {
 public:
-    explicit TMainForm(HWND application_window);
-    ~TMainForm() override;
+    virtual ~MainFormWindows() = default;
+    virtual ui::Form& AddSubtractWindow() = 0;
+};
 
+class TMainForm final : public ui::Form, public ui::MainCalendars {
+public:
+    TMainForm(HWND application_window, MainFormWindows& windows);
+    ~TMainForm() override;
 
     // Fields, as the layout builds them.
     std::unique_ptr<ui::TsMonthCalendar> Calendar1;
@@ -53,11 +62,13 @@ public:
     HMENU N1 = nullptr;  // "&Программа"
     HMENU N3 = nullptr;  // "&Справка"
     HMENU N5 = nullptr;  // "&Расчеты"
-    std::unique_ptr<ui::TsSkinProvider> sSkinProvider1;
     std::unique_ptr<ui::TsDateEdit> sDateEdit1;
     std::unique_ptr<ui::TsDateEdit> sDateEdit2;
     HMENU PopupMenu1 = nullptr;
     HMENU PopupMenu2 = nullptr;
+
+    // The calendar on which the popup menu was last opened: 0 none, 1 left, 2 right.
+    std::uint8_t ContextCalendar = 0;
 
     // Event handlers.
     void FormCreate();
@@ -72,27 +83,29 @@ public:
     void N2Click();
     void N10Click();
 
+    // ui::MainCalendars: what the other windows read and write.
+    TDateTime LeftDate() const override;
+    TDateTime RightDate() const override;
+    void ShowOnLeft(TDateTime date) override;
+    void ShowOnRight(TDateTime date) override;
+
+    void LocaleChanged() override;
+
 protected:
-    LRESULT HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) override;
+    LRESULT FormMessage(UINT message, WPARAM wparam, LPARAM lparam) override;
     // Shortcuts and Tab navigation.
     bool PreTranslate(MSG& msg) override;
 
 private:
-    void BuildMenus();
+    void DeclareCommands();
     void BuildControls();
     void RefreshSpanReport();
     bool FocusInCalendarGrid() const;
     bool MoveFocusInTabOrder(bool backwards);
 
-    std::unique_ptr<TPrOt> add_subtract_;  // created on first use, kept to the end
-    HACCEL shortcuts_ = nullptr;
-    HFONT font_ = nullptr;
+    MainFormWindows& windows_;
     HWND saved_focus_ = nullptr;
+    HFONT font_ = nullptr;
 };
-
-// The one main window of the process; set before its construction starts.
-extern TMainForm* MainForm;
-// The calendar on which the popup menu was last opened: 0 none, 1 left, 2 right.
-extern std::uint8_t ContextCalendar;
 
 }  // namespace orv

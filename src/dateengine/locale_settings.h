@@ -60,6 +60,8 @@ struct LocaleDateSettingsRecord {
 
     // The values every failed query falls back to.
     static LocaleDateSettingsRecord Defaults();
+
+    bool operator==(const LocaleDateSettingsRecord&) const = default;
 };
 
 // The one record of the process, filled by ReadLocaleDateSettings.

@@ -7,7 +7,7 @@
 #include "dateengine/clock.h"
 #include "dateengine/locale_settings.h"
 #include "ui/popup_calendar.h"
-#include "ui/text.h"
+#include "platform/text.h"
 
 namespace orv::ui {
 namespace {

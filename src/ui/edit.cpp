@@ -2,7 +2,7 @@
 
 #include "ui/control_paint.h"
 #include "ui/palette.h"
-#include "ui/text.h"
+#include "platform/text.h"
 
 namespace orv::ui {
 namespace {

@@ -1,12 +1,40 @@
 // Forms: the program's top-level windows that carry a form name, listed in
-// the order of their creation.
+// the order of their creation. The scaffold every form is built on: class
+// registration, the frame made around a client area of the layout's size,
+// centring, the skin provider (frame, extra title-bar button, snapping), a
+// command table for menus and shortcuts, and the dialog keys.
 #pragma once
 
+#include <windows.h>
+
+#include <functional>
+#include <memory>
 #include <string>
 
+#include "ui/commands.h"
+#include "ui/skin_provider.h"
 #include "ui/window.h"
 
 namespace orv::ui {
+
+// How a form is built.
+struct FormArgs {
+    const wchar_t* class_name = nullptr;
+    std::string caption;
+    DWORD style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU;
+    DWORD ex_style = 0;
+    int client_width = 0;   // pixels at 96 DPI
+    int client_height = 0;
+    HWND owner = nullptr;
+    HICON icon = nullptr;         // class icons
+    HICON small_icon = nullptr;
+    HBRUSH background = nullptr;  // class background
+    HMENU menu = nullptr;         // a menu bar, if any
+    bool title_button = false;    // the skin's extra title-bar button
+    bool screen_snap = true;
+    // Tab, the arrow keys, Enter and Esc move and press as in a dialog.
+    bool dialog_keys = false;
+};
 
 class Form : public Window {
 public:
@@ -14,13 +42,61 @@ public:
     ~Form() override;
 
     const std::string& Name() const { return name_; }
+    TsSkinProvider& SkinProvider() { return *skin_provider_; }
+
+    // The user's regional settings changed: forms with date fields renew
+    // their patterns.
+    virtual void LocaleChanged() {}
+
+protected:
+    // Registers the class once, creates the window centred on the screen
+    // with a client area of the given size (scaled; a menu bar that wraps
+    // is allowed for) and installs the skin provider.
+    void CreateForm(const FormArgs& args);
+
+    // The skin provider sees every message first; the rest goes to
+    // FormMessage, whose default is the default handling.
+    LRESULT HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) final;
+    virtual LRESULT FormMessage(UINT message, WPARAM wparam, LPARAM lparam);
+
+    // Shortcuts of the command table first, then the dialog keys when the
+    // form asked for them.
+    bool PreTranslate(MSG& msg) override;
+
+    // The form's menu commands; WM_COMMAND from a menu or a shortcut runs them.
+    CommandTable Commands;
 
 private:
     std::string name_;
+    std::unique_ptr<TsSkinProvider> skin_provider_;
+    bool dialog_keys_ = false;
 };
 
 // True when one of the program's forms, visible or hidden, has exactly this
 // name (the list is scanned from its last entry to its first).
 bool IsFormOpen(const std::string& name);
+
+// A window of the program created on its first use and kept to the end:
+// Get() makes it the first time and returns the same one afterwards.
+template <class FormT>
+class ChildForm {
+public:
+    template <class Make>
+    explicit ChildForm(Make make) : make_(std::move(make)) {}
+
+    FormT& Get() {
+        if (!form_) {
+            form_ = make_();
+        }
+        return *form_;
+    }
+    // Null until the first Get().
+    FormT* Find() const { return form_.get(); }
+    void Destroy() { form_.reset(); }
+
+private:
+    std::function<std::unique_ptr<FormT>()> make_;
+    std::unique_ptr<FormT> form_;
+};
 
 }  // namespace orv::ui

@@ -1,6 +1,6 @@
 #include "ui/memo.h"
 
-#include "ui/text.h"
+#include "platform/text.h"
 
 namespace orv::ui {
 

@@ -1,7 +1,7 @@
 #include "ui/message_box.h"
 
 #include "dateengine/errors.h"
-#include "ui/text.h"
+#include "platform/text.h"
 
 namespace orv::ui {
 namespace {

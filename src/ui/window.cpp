@@ -2,7 +2,7 @@
 
 #include <stdexcept>
 
-#include "ui/text.h"
+#include "platform/text.h"
 
 namespace orv::ui {
 namespace {

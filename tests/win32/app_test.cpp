@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <string>
 
+#include "app/version.h"
+
 namespace {
 
 std::wstring ProgramPath() {
@@ -47,7 +49,7 @@ public:
     // The main window, once the program has shown it.
     HWND WaitForMainWindow(DWORD timeout_ms = 30000) const {
         for (DWORD waited = 0; waited < timeout_ms; waited += 50) {
-            const HWND hwnd = FindWindowW(L"TMainForm", L"Orvanta v1.9");
+            const HWND hwnd = FindWindowW(L"TMainForm", L"Orvanta v" ORVANTA_VERSION_TEXT);
             if (hwnd != nullptr && IsWindowVisible(hwnd)) {
                 return hwnd;
             }
@@ -65,7 +67,7 @@ TEST(Program, ShowsMainWindowAndEndsWithExitCodeZeroWhenClosed) {
     RunningProgram program;
     ASSERT_TRUE(program.Started()) << "CreateProcess failed: " << GetLastError();
     const HWND main = program.WaitForMainWindow();
-    ASSERT_NE(main, nullptr) << "no visible TMainForm window titled Orvanta v1.9";
+    ASSERT_NE(main, nullptr) << "no visible TMainForm window titled with the program's caption";
 
     DWORD owner_process = 0;
     GetWindowThreadProcessId(main, &owner_process);
@@ -141,7 +143,7 @@ TEST(Program, ExitFromTheMenuEndsWithExitCodeZero) {
 // The main window, shown or not, once the program has created it.
 HWND WaitForMainWindowCreated() {
     for (int waited = 0; waited < 30000; waited += 50) {
-        if (const HWND hwnd = FindWindowW(L"TMainForm", L"Orvanta v1.9")) {
+        if (const HWND hwnd = FindWindowW(L"TMainForm", L"Orvanta v" ORVANTA_VERSION_TEXT)) {
             return hwnd;
         }
         Sleep(50);

@@ -15,7 +15,7 @@
 #include "support/gui_input.h"
 #include "support/test_locales.h"
 #include "ui/date_edit.h"
-#include "ui/platform.h"
+#include "platform/platform.h"
 #include "ui/popup_calendar.h"
 #include "ui/window.h"
 

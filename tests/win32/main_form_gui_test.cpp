@@ -17,8 +17,8 @@
 #include "support/program_windows.h"
 #include "ui/form.h"
 #include "ui/message_box.h"
-#include "ui/platform.h"
-#include "ui/text.h"
+#include "platform/platform.h"
+#include "platform/text.h"
 
 namespace orv {
 namespace {
@@ -85,8 +85,8 @@ protected:
     }
 
     test::ProgramWindows program_;
-    std::unique_ptr<TApplication>& app_ = program_.app;
-    std::unique_ptr<TMainForm>& form_ = program_.main;
+    TApplication* app_ = program_.app;
+    TMainForm* form_ = program_.main;
 };
 
 TEST_F(MainFormTest, StartsOnTodayWithTheReportAndTheFocusInTheLeftCalendar) {
@@ -99,7 +99,7 @@ TEST_F(MainFormTest, StartsOnTodayWithTheReportAndTheFocusInTheLeftCalendar) {
     const HWND focus = GetFocus();
     EXPECT_TRUE(focus == form_->Calendar1->Handle() || IsChild(form_->Calendar1->Handle(), focus));
 
-    EXPECT_EQ(test::TextOf(form_->Handle()), "Orvanta v1.9");
+    EXPECT_EQ(test::TextOf(form_->Handle()), "Orvanta v" ORVANTA_VERSION_TEXT);
     EXPECT_EQ(GetWindow(form_->Handle(), GW_OWNER), app_->Handle());
     EXPECT_EQ(test::TextOf(app_->Handle()), "Orvanta");
     RECT client;
@@ -169,7 +169,7 @@ TEST_F(MainFormTest, AClickOnTheFrameCopiesTheDateAndThe1899NullDateIsWrittenAsT
 }
 
 TEST_F(MainFormTest, RightClickRemembersTheCalendarAndOpensThePopupMenu) {
-    EXPECT_EQ(ContextCalendar, 0);
+    EXPECT_EQ(form_->ContextCalendar, 0);
     bool menu_shown = false;
     std::thread closer = test::WhenPopupMenuShows([&](HWND menu) {
         menu_shown = menu != nullptr;
@@ -179,8 +179,7 @@ TEST_F(MainFormTest, RightClickRemembersTheCalendarAndOpensThePopupMenu) {
     closer.join();
     test::PumpMessages(100);
     EXPECT_TRUE(menu_shown);
-    EXPECT_EQ(ContextCalendar, 2);
-    ContextCalendar = 0;
+    EXPECT_EQ(form_->ContextCalendar, 2);
 }
 
 TEST_F(MainFormTest, IsFormOpenFindsFormsByExactNameVisibleOrHidden) {
@@ -215,23 +214,79 @@ TEST_F(MainFormTest, AnExceptionInAHandlerIsShownAndTheProgramCarriesOn) {
     EXPECT_TRUE(IsWindowEnabled(form_->Handle()));
 }
 
+// What the system does with a settings broadcast: every top-level window of
+// the program gets it.
+void BroadcastToProgram(UINT message, WPARAM wparam, LPARAM lparam) {
+    MSG msg{nullptr, message, wparam, lparam, 0, {}};
+    EnumThreadWindows(
+        GetCurrentThreadId(),
+        [](HWND hwnd, LPARAM m) -> BOOL {
+            const auto* msg = reinterpret_cast<const MSG*>(m);
+            SendMessageW(hwnd, msg->message, msg->wParam, msg->lParam);
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&msg));
+}
+
+// Sets the user's short date pattern for the test's length.
+class ScopedShortDate {
+public:
+    explicit ScopedShortDate(const wchar_t* pattern) {
+        GetLocaleInfoW(LOCALE_USER_DEFAULT, LOCALE_SSHORTDATE, original_, 80);
+        ok_ = SetLocaleInfoW(LOCALE_USER_DEFAULT, LOCALE_SSHORTDATE, pattern) != FALSE;
+    }
+    ~ScopedShortDate() {
+        SetLocaleInfoW(LOCALE_USER_DEFAULT, LOCALE_SSHORTDATE, original_);
+        BroadcastToProgram(WM_SETTINGCHANGE, 0, reinterpret_cast<LPARAM>(L"intl"));
+    }
+    bool ok() const { return ok_; }
+    const wchar_t* original() const { return original_; }
+
+private:
+    wchar_t original_[80] = {};
+    bool ok_ = false;
+};
+
 TEST_F(MainFormTest, AChangeOfRegionalSettingsRewritesTheFieldsInTheNewOrder) {
-    wchar_t original[80] = {};
-    GetLocaleInfoW(LOCALE_USER_DEFAULT, LOCALE_SSHORTDATE, original, 80);
     form_->sDateEdit1->SetDate(MakeDate(2024, 3, 5));
     ASSERT_EQ(test::TextOf(form_->sDateEdit1->Handle()), "05.03.2024");
-
-    ASSERT_TRUE(SetLocaleInfoW(LOCALE_USER_DEFAULT, LOCALE_SSHORTDATE, L"MM.dd.yyyy"));
-    SendMessageW(form_->Handle(), WM_WININICHANGE, 0, reinterpret_cast<LPARAM>(L"intl"));
-    const std::string month_first = test::TextOf(form_->sDateEdit1->Handle());
-    const TDateTime read_back = form_->sDateEdit1->Date();
-
-    SetLocaleInfoW(LOCALE_USER_DEFAULT, LOCALE_SSHORTDATE, original);
-    SendMessageW(form_->Handle(), WM_WININICHANGE, 0, reinterpret_cast<LPARAM>(L"intl"));
+    std::string month_first;
+    TDateTime read_back = 0;
+    std::wstring original;
+    {
+        ScopedShortDate month_day(L"MM.dd.yyyy");
+        ASSERT_TRUE(month_day.ok());
+        original = month_day.original();
+        BroadcastToProgram(WM_WININICHANGE, 0, reinterpret_cast<LPARAM>(L"intl"));
+        month_first = test::TextOf(form_->sDateEdit1->Handle());
+        read_back = form_->sDateEdit1->Date();
+    }
     EXPECT_EQ(month_first, "03.05.2024");
     EXPECT_EQ(read_back, MakeDate(2024, 3, 5));
     EXPECT_EQ(test::TextOf(form_->sDateEdit1->Handle()), "05.03.2024");
     EXPECT_EQ(LocaleDateSettings.ShortDatePattern, ui::Narrow(original));
+}
+
+TEST_F(MainFormTest, AnUnrelatedSettingsBroadcastKeepsTextTypedButNotConfirmed) {
+    form_->sDateEdit1->SetText("05.03.    ");
+    form_->sDateEdit2->SetText("7.11.2023");
+    const std::string left = test::TextOf(form_->sDateEdit1->Handle());
+    const std::string right = test::TextOf(form_->sDateEdit2->Handle());
+    BroadcastToProgram(WM_SETTINGCHANGE, 0, reinterpret_cast<LPARAM>(L"Environment"));
+    BroadcastToProgram(WM_SETTINGCHANGE, SPI_SETWORKAREA, 0);
+    BroadcastToProgram(RegisterWindowMessageW(L"TaskbarCreated"), 0, 0);
+    EXPECT_EQ(test::TextOf(form_->sDateEdit1->Handle()), left);
+    EXPECT_EQ(test::TextOf(form_->sDateEdit2->Handle()), right);
+}
+
+TEST_F(MainFormTest, ANewTaskbarRereadsTheLocaleSettings) {
+    form_->sDateEdit2->SetDate(MakeDate(2024, 3, 5));
+    ScopedShortDate month_day(L"MM.dd.yyyy");
+    ASSERT_TRUE(month_day.ok());
+    // The shell announces a new taskbar to the top-level windows.
+    BroadcastToProgram(RegisterWindowMessageW(L"TaskbarCreated"), 0, 0);
+    EXPECT_EQ(LocaleDateSettings.ShortDatePattern, "MM.dd.yyyy");
+    EXPECT_EQ(test::TextOf(form_->sDateEdit2->Handle()), "03.05.2024");
 }
 
 TEST_F(MainFormTest, SnapsToTheWorkAreaAtNineButNotTenPixels) {

@@ -17,8 +17,8 @@
 #include "dateengine/locale_settings.h"
 #include "support/fixed_clock.h"
 #include "support/gui_input.h"
-#include "ui/platform.h"
-#include "ui/text.h"
+#include "platform/platform.h"
+#include "platform/text.h"
 
 namespace orv {
 namespace {

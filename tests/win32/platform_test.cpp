@@ -7,7 +7,7 @@
 #include "dateengine/clock.h"
 #include "dateengine/date_text.h"
 #include "dateengine/locale_settings.h"
-#include "ui/platform.h"
+#include "platform/platform.h"
 
 namespace orv {
 namespace {

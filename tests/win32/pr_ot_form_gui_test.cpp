@@ -22,8 +22,8 @@
 #include "support/program_windows.h"
 #include "ui/form.h"
 #include "ui/message_box.h"
-#include "ui/platform.h"
-#include "ui/text.h"
+#include "platform/platform.h"
+#include "platform/text.h"
 
 namespace orv {
 namespace {
@@ -100,8 +100,11 @@ protected:
     void SetUp() override { Open(); }
 
     void Open() {
-        SendMessageW(main_->Handle(), WM_COMMAND, kN6, 0);
-        test::PumpUntil([] { return PrOt != nullptr && IsWindowVisible(PrOt->Handle()); }, 3000);
+        SendMessageW(main_->Handle(), WM_COMMAND, kCmdAddSubtract, 0);
+        test::PumpUntil([this] {
+            PrOt = program_.program->AddSubtract();
+            return PrOt != nullptr && IsWindowVisible(PrOt->Handle());
+        }, 3000);
         ASSERT_NE(PrOt, nullptr);
         test::Activate(PrOt->Handle());
     }
@@ -127,7 +130,8 @@ protected:
     }
 
     test::ProgramWindows program_;
-    std::unique_ptr<TMainForm>& main_ = program_.main;
+    TMainForm* main_ = program_.main;
+    TPrOt* PrOt = nullptr;  // the program's Add/Subtract window, once opened
     BoxWatcher boxes_;
 };
 

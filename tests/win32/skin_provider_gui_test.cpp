@@ -36,36 +36,24 @@ TEST(SnapToWorkArea, EdgesCloserThanTenPixelsGoOntoTheWorkAreaEdge) {
     }
 }
 
-// A captioned top-level window with a skin provider.
+// A captioned top-level window on the form scaffold, with the extra
+// title-bar button.
 class SkinnedForm final : public ui::Form {
 public:
     SkinnedForm() : ui::Form("SkinnedForm") {
-        ui::WindowClassArgs cls;
-        cls.name = L"TSkinnedTestForm";
-        RegisterClassOnce(cls);
-        ui::WindowArgs args;
+        ui::FormArgs args;
+        args.class_name = L"TSkinnedTestForm";
         args.caption = "Skinned";
         args.style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
-        args.x = 200;
-        args.y = 200;
-        args.width = 400;
-        args.height = 200;
-        CreateOf(L"TSkinnedTestForm", args);
-        provider = std::make_unique<ui::TsSkinProvider>(Handle());
-        provider->OnTitleButtonMouseUp = [this] { ++title_button_ups; };
+        args.client_width = 380;
+        args.client_height = 160;
+        args.title_button = true;
+        CreateForm(args);
+        SetWindowPos(Handle(), nullptr, 200, 200, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+        SkinProvider().OnTitleButtonMouseUp = [this] { ++title_button_ups; };
         ShowWindow(Handle(), SW_SHOW);
     }
-    std::unique_ptr<ui::TsSkinProvider> provider;
     int title_button_ups = 0;
-
-protected:
-    LRESULT HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) override {
-        LRESULT result = 0;
-        if (provider && provider->Handle(message, wparam, lparam, result)) {
-            return result;
-        }
-        return DefaultHandling(message, wparam, lparam);
-    }
 };
 
 RECT WorkArea(HWND hwnd) {
@@ -95,7 +83,7 @@ TEST(SkinProvider, TitleButtonReportsAReleaseOverItOnly) {
     test::Activate(form.Handle());
     RECT window;
     GetWindowRect(form.Handle(), &window);
-    const RECT button = form.provider->TitleButtonRect();
+    const RECT button = form.SkinProvider().TitleButtonRect();
     const POINT centre{window.left + (button.left + button.right) / 2, window.top + (button.top + button.bottom) / 2};
 
     // The button is where the mouse will press.

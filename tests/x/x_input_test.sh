@@ -7,7 +7,7 @@
 # WINE names the loader of that build (tools/wine-run.sh sets it).
 set -euo pipefail
 bin=$1
-main=(TMainForm "Orvanta v1.9")
+main=(TMainForm -)   # the one main window, whatever its version
 
 probe() { "$WINE" "$bin/orvprobe.exe" "$@" | tr -d '\r'; }
 fail() { echo "FAIL: $*" >&2; exit 1; }

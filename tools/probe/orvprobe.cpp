@@ -12,7 +12,7 @@
 #include <cstdio>
 #include <string>
 
-#include "ui/text.h"
+#include "platform/text.h"
 
 namespace {
 

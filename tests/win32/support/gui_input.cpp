@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "ui/text.h"
+#include "platform/text.h"
 #include "ui/window.h"
 
 namespace orv::test {

@@ -1,48 +1,34 @@
-// The program's start-up inside a test process: the platform sources, the
-// application window and the main window, shown and active. For tests of
-// the program's forms (they link the forms library).
+// The program's start-up inside a test process, through the same application
+// object as Orvanta.exe: the application window and the main window, shown
+// and active. For tests of the program's forms (they link the program
+// library).
 #pragma once
 
 #include <windows.h>
 
 #include <memory>
 
-#include "app/application.h"
-#include "app/main_form.h"
+#include "app/orvanta_app.h"
 #include "support/gui_input.h"
-#include "ui/message_box.h"
-#include "ui/platform.h"
 
 namespace orv::test {
 
 class ProgramWindows {
 public:
-    ProgramWindows() {
-        static const bool platform_ready = [] {
-            ui::InstallPlatformSources();
-            ui::RereadLocaleDateSettings();
-            ui::Window::SetExceptionHandler(&ui::ShowException);
-            return true;
-        }();
-        (void)platform_ready;
-        app = std::make_unique<TApplication>();
-        ui::SetApplicationWindow(app->Handle());
-        main = std::make_unique<TMainForm>(app->Handle());
-        app->SetMainWindow(main->Handle());
-        ShowWindow(main->Handle(), SW_SHOWNORMAL);
-        app->ShowTaskbarButton();
+    ProgramWindows() : program(std::make_unique<OrvantaApp>()), app(&program->Application()), main(&program->Main()) {
+        program->Show(SW_SHOWNORMAL);
         Activate(main->Handle());
         PumpMessages(100);
     }
 
     ~ProgramWindows() {
-        main.reset();
-        app.reset();
+        program.reset();
         PumpMessages(20);
     }
 
-    std::unique_ptr<TApplication> app;
-    std::unique_ptr<TMainForm> main;
+    std::unique_ptr<OrvantaApp> program;
+    TApplication* app;
+    TMainForm* main;
 };
 
 }  // namespace orv::test

@@ -1,10 +1,10 @@
-#include "ui/platform.h"
+#include "platform/platform.h"
 
 #include <windows.h>
 
 #include <vector>
 
-#include "ui/text.h"
+#include "platform/text.h"
 
 namespace orv::ui {
 

@@ -1,4 +1,4 @@
-#include "ui/text.h"
+#include "platform/text.h"
 
 #include <windows.h>
 

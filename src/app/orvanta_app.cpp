@@ -1,0 +1,87 @@
+#include "app/orvanta_app.h"
+
+#include <commctrl.h>
+
+#include "dateengine/locale_settings.h"
+#include "ui/message_box.h"
+#include "platform/platform.h"
+
+namespace orv {
+namespace {
+
+// Once per process: the common controls, the clock and locale sources, the
+// handler of exceptions that end an event handler.
+void PreparePlatform() {
+    static const bool ready = [] {
+        INITCOMMONCONTROLSEX icc{sizeof icc, ICC_STANDARD_CLASSES | ICC_WIN95_CLASSES};
+        InitCommonControlsEx(&icc);
+        ui::InstallPlatformSources();
+        ui::Window::SetExceptionHandler(&ui::ShowException);
+        return true;
+    }();
+    (void)ready;
+}
+
+}  // namespace
+
+OrvantaApp::OrvantaApp()
+    : add_subtract_([this] { return std::make_unique<TPrOt>(main_->Handle(), *main_); }) {
+    PreparePlatform();
+    ui::RereadLocaleDateSettings();
+    application_ = std::make_unique<TApplication>();
+    ui::SetApplicationWindow(application_->Handle());
+    application_->OnSettingsChange = [this] { SettingsChanged(); };
+    MainFormWindows& windows = *this;
+    main_ = std::make_unique<TMainForm>(application_->Handle(), windows);
+    application_->SetMainWindow(main_->Handle());
+    application_->SetTitle("Orvanta");
+}
+
+OrvantaApp::~OrvantaApp() {
+    add_subtract_.Destroy();
+    main_.reset();
+    if (application_ && ui::ApplicationWindow() == application_->Handle()) {
+        ui::SetApplicationWindow(nullptr);
+    }
+    application_.reset();
+}
+
+void OrvantaApp::Show(int show_command) {
+    if (show_command == SW_SHOWMINNOACTIVE) {
+        application_->Minimize();
+    } else {
+        ShowWindow(main_->Handle(), show_command == SW_SHOWMAXIMIZED ? SW_SHOWMAXIMIZED : SW_SHOWNORMAL);
+        UpdateWindow(main_->Handle());
+    }
+    application_->ShowTaskbarButton();
+}
+
+int OrvantaApp::Run() {
+    MSG msg;
+    while (GetMessageW(&msg, nullptr, 0, 0) > 0) {
+        if (ui::Window::PreTranslateMessage(msg)) {
+            continue;
+        }
+        TranslateMessage(&msg);
+        DispatchMessageW(&msg);
+    }
+    return 0;
+}
+
+void OrvantaApp::SettingsChanged() {
+    const LocaleDateSettingsRecord before = LocaleDateSettings;
+    ui::RereadLocaleDateSettings();
+    if (LocaleDateSettings == before) {
+        return;  // some other setting: nothing typed is touched
+    }
+    main_->LocaleChanged();
+    if (TPrOt* window = add_subtract_.Find()) {
+        window->LocaleChanged();
+    }
+}
+
+ui::Form& OrvantaApp::AddSubtractWindow() {
+    return add_subtract_.Get();
+}
+
+}  // namespace orv

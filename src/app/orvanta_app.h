@@ -1,0 +1,52 @@
+// The application object: owns the application window, the main window and
+// the windows the main window opens, and gives each window what it needs
+// through narrow interfaces. main() and the tests start the program through
+// it alike.
+#pragma once
+
+#include <windows.h>
+
+#include <memory>
+
+#include "addsub/pr_ot.h"
+#include "app/application.h"
+#include "app/main_form.h"
+#include "ui/form.h"
+
+namespace orv {
+
+class OrvantaApp final : private MainFormWindows {
+public:
+    // Reads the locale settings and builds the application window and the
+    // main window (not shown yet).
+    OrvantaApp();
+    ~OrvantaApp() override;
+    OrvantaApp(const OrvantaApp&) = delete;
+    OrvantaApp& operator=(const OrvantaApp&) = delete;
+
+    // Shows the main window as the show command asks: SW_SHOWMINNOACTIVE
+    // minimises the application instead, SW_SHOWMAXIMIZED maximises.
+    void Show(int show_command);
+    // The message loop, until the program is told to end; the exit code.
+    int Run();
+
+    TApplication& Application() { return *application_; }
+    TMainForm& Main() { return *main_; }
+    // The Add/Subtract window; null before its first use.
+    TPrOt* AddSubtract() const { return add_subtract_.Find(); }
+
+    // The system announced changed settings or a new taskbar: the locale
+    // settings are read again, and the windows renew their date patterns
+    // when the date settings really changed.
+    void SettingsChanged();
+
+private:
+    ui::Form& AddSubtractWindow() override;
+
+    std::unique_ptr<TApplication> application_;
+    std::unique_ptr<TMainForm> main_;
+    // Owned windows go before their owner: declared after it.
+    ui::ChildForm<TPrOt> add_subtract_;
+};
+
+}  // namespace orv
