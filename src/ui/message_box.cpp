@@ -1,5 +1,7 @@
 #include "ui/message_box.h"
 
+#include <vector>
+
 #include "dateengine/errors.h"
 #include "platform/text.h"
 
@@ -27,6 +29,38 @@ std::wstring WithLineBreaks(const std::wstring& text) {
     return out;
 }
 
+// Disables every enabled, visible top-level window of the calling thread
+// for its lifetime (the box itself does not exist yet), and enables them
+// again afterwards: a message box is modal to the whole program, not only
+// to its owner.
+class DisabledProgramWindows {
+public:
+    DisabledProgramWindows() {
+        EnumThreadWindows(GetCurrentThreadId(), &Collect, reinterpret_cast<LPARAM>(&windows_));
+        for (const HWND w : windows_) {
+            EnableWindow(w, FALSE);
+        }
+    }
+    ~DisabledProgramWindows() {
+        for (auto it = windows_.rbegin(); it != windows_.rend(); ++it) {
+            if (IsWindow(*it)) {
+                EnableWindow(*it, TRUE);
+            }
+        }
+    }
+    DisabledProgramWindows(const DisabledProgramWindows&) = delete;
+    DisabledProgramWindows& operator=(const DisabledProgramWindows&) = delete;
+
+private:
+    static BOOL CALLBACK Collect(HWND hwnd, LPARAM list) {
+        if (IsWindowVisible(hwnd) && IsWindowEnabled(hwnd)) {
+            reinterpret_cast<std::vector<HWND>*>(list)->push_back(hwnd);
+        }
+        return TRUE;
+    }
+    std::vector<HWND> windows_;
+};
+
 }  // namespace
 
 void SetApplicationWindow(HWND hwnd) {
@@ -40,8 +74,11 @@ HWND ApplicationWindow() {
 void ShowMessageBox(const std::string& title, const std::string& text, MessageKind kind) {
     const HWND active = GetActiveWindow();
     const HWND focus = GetFocus();
-    MessageBoxW(g_application_window, WithLineBreaks(Widen(text)).c_str(), Widen(title).c_str(),
-                MB_OK | MB_TASKMODAL | static_cast<UINT>(kind));
+    {
+        const DisabledProgramWindows disabled;
+        MessageBoxW(g_application_window, WithLineBreaks(Widen(text)).c_str(), Widen(title).c_str(),
+                    MB_OK | MB_APPLMODAL | static_cast<UINT>(kind));
+    }
     if (active != nullptr && IsWindow(active) && IsWindowVisible(active)) {
         SetActiveWindow(active);
     }

@@ -121,6 +121,14 @@ LRESULT TsPopupCalendar::HandleMessage(UINT message, WPARAM wparam, LPARAM lpara
         return 0;
     case WM_ACTIVATE:
         if (LOWORD(wparam) == WA_INACTIVE && !done_) {
+            // lparam: the window being activated. None of this thread's
+            // means the user switched to another program: the form the
+            // drop-down belongs to stays the active form, so coming back
+            // is no activation of it.
+            const HWND next = reinterpret_cast<HWND>(lparam);
+            if (next == nullptr || GetWindowThreadProcessId(next, nullptr) != GetCurrentThreadId()) {
+                HandBackActiveForm(GetWindow(Handle(), GW_OWNER));
+            }
             PostMessageW(Handle(), kLostMessage, 0, 0);
         }
         break;

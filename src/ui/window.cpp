@@ -36,6 +36,11 @@ HWND Window::PreviousActiveForm() {
     return g_previous_active_form;
 }
 
+void Window::HandBackActiveForm(HWND form) {
+    g_active_form = form;
+    g_previous_active_form = form;
+}
+
 bool Window::PreTranslateMessage(MSG& msg) {
     if (msg.hwnd == nullptr) {
         return false;

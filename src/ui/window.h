@@ -54,6 +54,11 @@ public:
     // While a WM_ACTIVATE handler of a form runs: the form that was active
     // before (nullptr at the first activation).
     static HWND PreviousActiveForm();
+    // Makes form the active form again without an activation: for a
+    // transient window (a drop-down) that closes because the user switched
+    // to another program, so that the return to the program is no
+    // activation of the form it belongs to.
+    static void HandBackActiveForm(HWND form);
 
     // For the message loop: offers a message to the top-level window of ours
     // that it is bound for (its shortcuts, Tab navigation) before it is

@@ -4,8 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "app/version.h"
 
@@ -212,6 +214,96 @@ TEST(Program, WindowsAreReadableFromOutside) {
     SendMessageW(field, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"05.03.2024"));
     EXPECT_EQ(TextOf(field), L"05.03.2024");
 
+    PostMessageW(main, WM_CLOSE, 0, 0);
+    EXPECT_EQ(WaitForSingleObject(program.Process(), 30000), WAIT_OBJECT_0);
+}
+
+// The visible top-level windows of a process.
+std::vector<HWND> VisibleWindowsOf(DWORD process) {
+    struct Search {
+        DWORD process;
+        std::vector<HWND> found;
+    } search{process, {}};
+    EnumWindows(
+        [](HWND hwnd, LPARAM l) -> BOOL {
+            auto* s = reinterpret_cast<Search*>(l);
+            DWORD owner = 0;
+            GetWindowThreadProcessId(hwnd, &owner);
+            if (owner == s->process && IsWindowVisible(hwnd)) {
+                s->found.push_back(hwnd);
+            }
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+std::wstring ClassOf(HWND hwnd) {
+    wchar_t cls[64] = {};
+    GetClassNameW(hwnd, cls, 64);
+    return cls;
+}
+
+template <class Condition>
+bool WaitFor(Condition condition, int timeout_ms = 10000) {
+    for (int waited = 0; waited < timeout_ms; waited += 20) {
+        if (condition()) {
+            return true;
+        }
+        Sleep(20);
+    }
+    return condition();
+}
+
+// A message box is modal to the whole program: with the Add/Subtract window
+// open, its error box leaves no window of the program usable, so that
+// "Подсчитать" cannot be pressed again nor the window closed under it.
+TEST(Program, WhileAMessageBoxIsOpenEveryWindowOfTheProgramIsDisabled) {
+    RunningProgram program;
+    ASSERT_TRUE(program.Started());
+    const HWND main = program.WaitForMainWindow();
+    ASSERT_NE(main, nullptr);
+    PostMessageW(main, WM_COMMAND, 1006, 0);  // "&Прибавить/Отнять..."
+    HWND window = nullptr;
+    ASSERT_TRUE(WaitFor([&] { return (window = FindWindowW(L"TPrOt", nullptr)) != nullptr && IsWindowVisible(window); }));
+
+    // A blank amount: the computation fails with the error box.
+    const HWND amount = FindWindowExW(window, nullptr, L"TsEdit", nullptr);
+    const HWND compute = FindWindowExW(window, nullptr, L"TsButton", nullptr);
+    ASSERT_NE(amount, nullptr);
+    ASSERT_NE(compute, nullptr);
+    SendMessageW(amount, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L" "));
+    ASSERT_TRUE(WaitFor([&] { return IsWindowEnabled(compute) != FALSE; }));
+    PostMessageW(compute, BM_CLICK, 0, 0);
+
+    HWND box = nullptr;
+    ASSERT_TRUE(WaitFor([&] {
+        for (const HWND w : VisibleWindowsOf(program.Id())) {
+            if (ClassOf(w) == L"#32770") box = w;
+        }
+        return box != nullptr;
+    }));
+    Sleep(200);
+    const std::vector<HWND> windows = VisibleWindowsOf(program.Id());
+    std::vector<std::wstring> classes;
+    for (const HWND w : windows) {
+        if (w == box) continue;
+        classes.push_back(ClassOf(w));
+        EXPECT_FALSE(IsWindowEnabled(w)) << "enabled while the box is open: " << testing::PrintToString(ClassOf(w));
+    }
+    EXPECT_EQ(std::count(classes.begin(), classes.end(), L"TPrOt"), 1);
+    EXPECT_EQ(std::count(classes.begin(), classes.end(), L"TMainForm"), 1);
+    EXPECT_EQ(std::count(classes.begin(), classes.end(), L"TApplication"), 1);
+
+    // Closed: the windows are as before, the Add/Subtract window active again.
+    PostMessageW(box, WM_COMMAND, IDOK, 0);
+    ASSERT_TRUE(WaitFor([&] { return !IsWindow(box); }));
+    EXPECT_TRUE(WaitFor([&] { return IsWindowEnabled(window) != FALSE; }));
+    EXPECT_FALSE(IsWindowEnabled(main));  // still, while the Add/Subtract window is open
+    EXPECT_TRUE(WaitFor([&] { return GetForegroundWindow() == window; }));
+
+    PostMessageW(window, WM_CLOSE, 0, 0);
+    EXPECT_TRUE(WaitFor([&] { return IsWindowEnabled(main) != FALSE; }));
     PostMessageW(main, WM_CLOSE, 0, 0);
     EXPECT_EQ(WaitForSingleObject(program.Process(), 30000), WAIT_OBJECT_0);
 }

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <memory>
 #include <string>
 #include <thread>
@@ -287,6 +288,70 @@ TEST_F(MainFormTest, ANewTaskbarRereadsTheLocaleSettings) {
     BroadcastToProgram(RegisterWindowMessageW(L"TaskbarCreated"), 0, 0);
     EXPECT_EQ(LocaleDateSettings.ShortDatePattern, "MM.dd.yyyy");
     EXPECT_EQ(test::TextOf(form_->sDateEdit2->Handle()), "03.05.2024");
+}
+
+// A top-level window of another thread, with its own message loop: to this
+// thread's windows it is another program.
+class OtherProgramWindow {
+public:
+    OtherProgramWindow() {
+        thread_ = std::thread([this] {
+            const HWND hwnd = CreateWindowExW(0, L"STATIC", L"Another program", WS_OVERLAPPEDWINDOW | WS_VISIBLE,
+                                              600, 420, 240, 120, nullptr, nullptr, nullptr, nullptr);
+            thread_id_ = GetCurrentThreadId();
+            hwnd_ = hwnd;
+            MSG msg;
+            while (GetMessageW(&msg, nullptr, 0, 0) > 0) {
+                TranslateMessage(&msg);
+                DispatchMessageW(&msg);
+            }
+            DestroyWindow(hwnd);
+        });
+        while (hwnd_ == nullptr) {
+            Sleep(10);
+        }
+    }
+    ~OtherProgramWindow() {
+        PostThreadMessageW(thread_id_, WM_QUIT, 0, 0);
+        thread_.join();
+    }
+    HWND Handle() const { return hwnd_; }
+
+private:
+    std::thread thread_;
+    std::atomic<DWORD> thread_id_{0};
+    std::atomic<HWND> hwnd_{nullptr};
+};
+
+TEST_F(MainFormTest, ADropDownClosedBySwitchingToAnotherProgramMakesTheReturnNoActivation) {
+    const TDateTime today = ClockDate();
+    const auto drop_down_shown = [] {
+        const HWND popup = FindWindowW(L"TsPopupCalendar", nullptr);
+        return popup != nullptr && IsWindowVisible(popup);
+    };
+    SetFocus(form_->sDateEdit1->Handle());
+    test::PressKey(VK_DOWN, test::kAlt);
+    ASSERT_TRUE(test::PumpUntil(drop_down_shown, 3000));
+    {
+        OtherProgramWindow other;
+        test::Activate(other.Handle());
+        EXPECT_TRUE(test::PumpUntil([&] { return !drop_down_shown(); }, 3000));
+        form_->Calendar1->SetCalendarDate(MakeDate(2020, 6, 15));  // no click: the pane waits
+        const std::string before = DateMText();
+        test::Activate(form_->Handle());
+        test::PumpMessages(100);
+        EXPECT_EQ(DateMText(), before);
+        EXPECT_EQ(ui::Window::ActiveForm(), form_->Handle());
+    }
+    // Closed inside the program (Esc), the focus coming back counts.
+    test::Activate(form_->Handle());
+    SetFocus(form_->sDateEdit1->Handle());
+    test::PressKey(VK_DOWN, test::kAlt);
+    ASSERT_TRUE(test::PumpUntil(drop_down_shown, 3000));
+    test::PressKey(VK_ESCAPE);
+    test::PumpUntil([&] { return !drop_down_shown() && GetActiveWindow() == form_->Handle(); }, 3000);
+    test::PumpMessages(50);
+    EXPECT_EQ(DateMText(), ReportText(MakeDate(2020, 6, 15), today));
 }
 
 TEST_F(MainFormTest, SnapsToTheWorkAreaAtNineButNotTenPixels) {
