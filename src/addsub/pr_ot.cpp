@@ -1,5 +1,7 @@
 #include "addsub/pr_ot.h"
 
+#include "addsub/pr_ot_texts.h"
+
 #include "dateengine/date_text.h"
 #include "dateengine/errors.h"
 #include "dateengine/shift_date.h"
@@ -7,6 +9,8 @@
 #include "platform/text.h"
 
 namespace orv {
+
+namespace texts = pr_ot_texts;
 
 namespace {
 
@@ -33,7 +37,7 @@ enum PrOtControl : UINT {
 TPrOt::TPrOt(HWND owner, ui::MainCalendars& main) : ui::Form("PrOt"), owner_(owner), main_(main) {
     ui::FormArgs args;
     args.class_name = kPrOtClass;
-    args.caption = "Прибавить/Отнять...";
+    args.caption = texts::kCaption;
     args.style = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN;
     args.ex_style = WS_EX_TOOLWINDOW | WS_EX_CONTROLPARENT;
     args.client_width = kClientWidth;
@@ -70,8 +74,8 @@ void TPrOt::BuildControls() {
     par.x = 160;
     par.width = 145;
     par.height = 65;
-    par.caption = "Параметры:";
-    par.items = {"Прибавить", "Отнять"};
+    par.caption = texts::kOperations;
+    par.items = {texts::kAdd, texts::kSubtract};
     par.item_index = kShiftAdd;
     Par = std::make_unique<ui::TsRadioGroup>(par);
 
@@ -81,8 +85,8 @@ void TPrOt::BuildControls() {
     vel.y = 74;
     vel.width = 153;
     vel.height = 127;
-    vel.caption = "Величины:";
-    vel.items = {"Дни", "Недели", "Месяцы", "Годы"};
+    vel.caption = texts::kUnits;
+    vel.items = {texts::kDays, texts::kWeeks, texts::kMonths, texts::kYears};
     vel.item_index = kShiftYears;
     Vel = std::make_unique<ui::TsRadioGroup>(vel);
 
@@ -102,7 +106,7 @@ void TPrOt::BuildControls() {
     button.y = 96;
     button.width = 113;
     button.height = 25;
-    button.caption = "Подсчитать";
+    button.caption = texts::kCompute;
     button.enabled = false;
     sButton1 = std::make_unique<ui::TsButton>(button);
 
@@ -113,7 +117,7 @@ void TPrOt::BuildControls() {
     box1.y = 152;
     box1.width = 145;
     box1.height = 49;
-    box1.caption = "Вывести на календарь:";
+    box1.caption = texts::kShowOnCalendar;
     sGroupBox1 = std::make_unique<ui::TsGroupBox>(box1);
 
     ui::TsCheckBox::Args check;
@@ -123,12 +127,12 @@ void TPrOt::BuildControls() {
     check.y = 18;
     check.width = 60;
     check.height = 20;
-    check.caption = "Левый";
+    check.caption = texts::kLeft;
     sCheckBox1 = std::make_unique<ui::TsCheckBox>(check);
     check.id = kCheckBox2Id;
     check.x = 72;
     check.width = 66;
-    check.caption = "Правый";
+    check.caption = texts::kRight;
     sCheckBox2 = std::make_unique<ui::TsCheckBox>(check);
 
     ui::TsGroupBox::Args box2;
@@ -136,7 +140,7 @@ void TPrOt::BuildControls() {
     box2.id = kGroupBox2Id;
     box2.width = 153;
     box2.height = 73;
-    box2.caption = "Дата:";
+    box2.caption = texts::kBase;
     sGroupBox2 = std::make_unique<ui::TsGroupBox>(box2);
 
     ui::TsRadioButton::Args radio;
@@ -146,14 +150,14 @@ void TPrOt::BuildControls() {
     radio.y = 16;
     radio.width = 60;
     radio.height = 20;
-    radio.caption = "Левый";
+    radio.caption = texts::kLeft;
     radio.checked = true;
     radio.group_start = true;
     sRadioButton1 = std::make_unique<ui::TsRadioButton>(radio);
     radio.id = kRadioButton2Id;
     radio.x = 80;
     radio.width = 66;
-    radio.caption = "Правый";
+    radio.caption = texts::kRight;
     radio.checked = false;
     radio.group_start = false;
     sRadioButton2 = std::make_unique<ui::TsRadioButton>(radio);
@@ -161,7 +165,7 @@ void TPrOt::BuildControls() {
     radio.x = 8;
     radio.y = 40;
     radio.width = 55;
-    radio.caption = "Свое:";
+    radio.caption = texts::kOwn;
     sRadioButton3 = std::make_unique<ui::TsRadioButton>(radio);
 
     ui::TsDateEdit::Args date;
@@ -227,7 +231,7 @@ void TPrOt::Compute() {
     const std::int32_t amount = ParseWholeNumber(sEdit1->Text());
     const std::optional<TDateTime> shifted = ShiftDate(amount, Vel->ItemIndex(), Par->ItemIndex(), base);
     const std::string text = shifted ? FormatDateText(*shifted) : std::string();
-    ui::ShowMessageBox("Результат", "Искомая дата: " + text + ";", ui::MessageKind::Information);
+    ui::ShowMessageBox(texts::kResultTitle, texts::kResultText + text + texts::kResultEnd, ui::MessageKind::Information);
     if (!sCheckBox1->Checked() && !sCheckBox2->Checked()) {
         return;
     }
@@ -247,7 +251,7 @@ void TPrOt::sButton1Click() {
     try {
         Compute();
     } catch (const std::exception&) {
-        ui::ShowMessageBox("ОШИБКА", "Неправильно введенны данные!", ui::MessageKind::Error);
+        ui::ShowMessageBox(texts::kErrorTitle, texts::kErrorText, ui::MessageKind::Error);
         sEdit1->SetFocus();
         sEdit1->SelectAll();
         return;

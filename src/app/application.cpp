@@ -13,7 +13,7 @@ TApplication::TApplication() {
     RegisterClassOnce(cls);
 
     ui::WindowArgs args;
-    args.caption = "Orvanta";
+    args.caption = kApplicationTitle;
     args.style = WS_POPUP | WS_CAPTION | WS_CLIPSIBLINGS | WS_SYSMENU | WS_MINIMIZEBOX;
     args.x = GetSystemMetrics(SM_CXSCREEN) / 2;
     args.y = GetSystemMetrics(SM_CYSCREEN) / 2;

@@ -11,6 +11,9 @@
 namespace orv {
 
 inline constexpr wchar_t kApplicationClass[] = L"TApplication";
+// The application title: the taskbar button's text, and the title of the
+// boxes that report an unexpected error.
+inline constexpr char kApplicationTitle[] = "Orvanta";
 
 class TApplication final : public ui::Window {
 public:

@@ -34,7 +34,7 @@ OrvantaApp::OrvantaApp()
     MainFormWindows& windows = *this;
     main_ = std::make_unique<TMainForm>(application_->Handle(), windows);
     application_->SetMainWindow(main_->Handle());
-    application_->SetTitle("Orvanta");
+    application_->SetTitle(kApplicationTitle);
 }
 
 OrvantaApp::~OrvantaApp() {

@@ -87,8 +87,22 @@ void ShowMessageBox(const std::string& title, const std::string& text, MessageKi
     }
 }
 
+std::string ApplicationTitle() {
+    if (g_application_window != nullptr) {
+        const int length = GetWindowTextLengthW(g_application_window);
+        std::wstring title(static_cast<std::size_t>(length) + 1, L'\0');
+        title.resize(static_cast<std::size_t>(GetWindowTextW(g_application_window, title.data(), length + 1)));
+        return Narrow(title);
+    }
+    // No application window: the program's file name without its extension.
+    wchar_t path[MAX_PATH] = {};
+    std::wstring name(path, GetModuleFileNameW(nullptr, path, MAX_PATH));
+    name = name.substr(name.find_last_of(L"\\/") + 1);
+    return Narrow(name.substr(0, name.find_last_of(L'.')));
+}
+
 void ShowException(const std::exception& e) {
-    ShowMessageBox("Orvanta", ErrorBoxText(e.what()), MessageKind::Error);
+    ShowMessageBox(ApplicationTitle(), ErrorBoxText(e.what()), MessageKind::Error);
 }
 
 }  // namespace orv::ui

@@ -26,8 +26,11 @@ HWND ApplicationWindow();
 // was. A carriage return in the text starts a new line.
 void ShowMessageBox(const std::string& title, const std::string& text, MessageKind kind);
 
+// The application title: the text of the application window.
+std::string ApplicationTitle();
+
 // The program's default handler for an exception that ends an event
-// handler: its message in an error box titled "Orvanta".
+// handler: its message in an error box titled with the application title.
 void ShowException(const std::exception& e);
 
 }  // namespace orv::ui
