@@ -127,11 +127,7 @@ TDateTime ReadDateField(std::string_view text, DateFieldOrder order, bool defaul
     const int month = ReadGroup(chars, layout.month);
     int year = ReadGroup(chars, layout.year);
     if (year < 100) {
-        const int base = ClockYear() - 60;
-        year += base / 100 * 100;
-        if (year < base) {
-            year += 100;
-        }
+        year = PlaceTwoDigitYear(year, ClockYear(), DateFieldCenturyWindow);
     }
     TDateTime date = 0;
     if (day > 0 && month > 0 && TryMakeDate(year, month, day, date)) {
