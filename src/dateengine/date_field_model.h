@@ -115,7 +115,8 @@ private:
     int anchor_ = 0;
 };
 
-// UTF-8 from and to code points.
+// UTF-8 from and to code points (utf8::ToUtf32 and utf8::FromUtf32, which
+// replace broken sequences with U+FFFD).
 std::u32string DecodeUtf8(std::string_view text);
 std::string EncodeUtf8(std::u32string_view text);
 
