@@ -3,6 +3,7 @@
 #include "dateengine/clock.h"
 #include "dateengine/date_text.h"
 #include "dateengine/locale_settings.h"
+#include "dateengine/utf8.h"
 
 namespace orv {
 namespace {
@@ -53,43 +54,11 @@ bool IsDigit(char32_t c) { return c >= U'0' && c <= U'9'; }
 }  // namespace
 
 std::u32string DecodeUtf8(std::string_view text) {
-    std::u32string out;
-    out.reserve(text.size());
-    for (std::size_t i = 0; i < text.size();) {
-        const auto b = static_cast<unsigned char>(text[i]);
-        int extra = b >= 0xF0 ? 3 : b >= 0xE0 ? 2 : b >= 0xC0 ? 1 : 0;
-        char32_t c = extra == 0 ? b : extra == 1 ? (b & 0x1F) : extra == 2 ? (b & 0x0F) : (b & 0x07);
-        ++i;
-        while (extra-- > 0 && i < text.size() && (static_cast<unsigned char>(text[i]) & 0xC0) == 0x80) {
-            c = (c << 6) | (static_cast<unsigned char>(text[i]) & 0x3F);
-            ++i;
-        }
-        out.push_back(c);
-    }
-    return out;
+    return utf8::ToUtf32(text);
 }
 
 std::string EncodeUtf8(std::u32string_view text) {
-    std::string out;
-    out.reserve(text.size());
-    for (char32_t c : text) {
-        if (c < 0x80) {
-            out.push_back(static_cast<char>(c));
-        } else if (c < 0x800) {
-            out.push_back(static_cast<char>(0xC0 | (c >> 6)));
-            out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-        } else if (c < 0x10000) {
-            out.push_back(static_cast<char>(0xE0 | (c >> 12)));
-            out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-            out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-        } else {
-            out.push_back(static_cast<char>(0xF0 | (c >> 18)));
-            out.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
-            out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-            out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-        }
-    }
-    return out;
+    return utf8::FromUtf32(text);
 }
 
 DateFieldOrder DateFieldOrderOf(std::string_view short_date_pattern) {
@@ -127,11 +96,7 @@ TDateTime ReadDateField(std::string_view text, DateFieldOrder order, bool defaul
     const int month = ReadGroup(chars, layout.month);
     int year = ReadGroup(chars, layout.year);
     if (year < 100) {
-        const int base = ClockYear() - 60;
-        year += base / 100 * 100;
-        if (year < base) {
-            year += 100;
-        }
+        year = PlaceTwoDigitYear(year, ClockYear(), DateFieldCenturyWindow);
     }
     TDateTime date = 0;
     if (day > 0 && month > 0 && TryMakeDate(year, month, day, date)) {

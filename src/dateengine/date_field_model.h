@@ -26,10 +26,14 @@ std::string_view DateFieldMask(DateFieldOrder order);
 // Number of characters of a field's text.
 inline constexpr int kDateFieldLength = 10;
 
+// Width of the window into which the date field places two-digit years.
+inline constexpr int DateFieldCenturyWindow = 60;
+
 // Reads a field's text (UTF-8; positions count characters) as a date.
 // The empty text gives 0; a text that spells no date gives today when
-// default_today, else 0. Two-digit years fall into the hundred years that
-// begin 60 years before the current year.
+// default_today, else 0. Years below 100 are placed by PlaceTwoDigitYear
+// into the hundred years that begin DateFieldCenturyWindow years before the
+// current year.
 TDateTime ReadDateField(std::string_view text, DateFieldOrder order, bool default_today);
 
 // The text a field shows for a date: two-digit day and month and four-digit
@@ -111,7 +115,8 @@ private:
     int anchor_ = 0;
 };
 
-// UTF-8 from and to code points.
+// UTF-8 from and to code points (utf8::ToUtf32 and utf8::FromUtf32, which
+// replace broken sequences with U+FFFD).
 std::u32string DecodeUtf8(std::string_view text);
 std::string EncodeUtf8(std::u32string_view text);
 

@@ -365,12 +365,7 @@ TDateTime ParseDateText(std::string_view text, const LocaleDateSettingsRecord& s
             break;
         }
         if (year_digits <= 2) {
-            // Into the hundred years that start CenturyWindow years ago.
-            const int window_start = ClockYear() - CenturyWindow;
-            year += window_start / 100 * 100;
-            if (year < window_start) {
-                year += 100;
-            }
+            year = PlaceTwoDigitYear(year, ClockYear(), CenturyWindow);
         }
         reader.Separator();
     } else {
@@ -391,6 +386,15 @@ TDateTime ParseDateText(std::string_view text, const LocaleDateSettingsRecord& s
 
 TDateTime ParseDateText(std::string_view text) {
     return ParseDateText(text, LocaleDateSettings);
+}
+
+int PlaceTwoDigitYear(int year, int current_year, int window) {
+    const int window_start = current_year - window;
+    year += window_start / 100 * 100;
+    if (year < window_start) {
+        year += 100;
+    }
+    return year;
 }
 
 }  // namespace orv

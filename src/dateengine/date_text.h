@@ -20,8 +20,15 @@ std::string FormatDateText(TDateTime date);   // ShortDatePattern applied
 std::string FormatTimeText(TDateTime value);  // LongTimePattern applied
 
 // Reads a date written in the order of ShortDatePattern; raises EConvertError
-// "'<text>' is not a valid date".
+// "'<text>' is not a valid date". A year of one or two digits is placed by
+// PlaceTwoDigitYear with CenturyWindow.
 TDateTime ParseDateText(std::string_view text);
 TDateTime ParseDateText(std::string_view text, const LocaleDateSettingsRecord& settings);
+
+// The one rule for a year written with two digits or fewer (0 to 99): the
+// year of the hundred years that begin window years before current_year
+// which ends in the same two digits. Both date text (CenturyWindow) and the
+// date field (DateFieldCenturyWindow) read such years with it.
+int PlaceTwoDigitYear(int year, int current_year, int window);
 
 }  // namespace orv

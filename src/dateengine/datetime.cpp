@@ -78,12 +78,16 @@ TDateTime AddDays(TDateTime date, std::int32_t n) {
 }
 
 TDateTime AddWeeks(TDateTime date, std::int32_t n) {
-    // 7*n is formed as a 32-bit integer and wraps like one.
-    const auto days = static_cast<std::int32_t>(static_cast<std::uint32_t>(n) * 7u);
-    return date + days;
+    // 7*n needs more than 32 bits from 306783379 weeks on; it is formed in
+    // 64 bits, and a double holds any such product exactly.
+    const std::int64_t days = std::int64_t{7} * n;
+    return date + static_cast<double>(days);
 }
 
-TDateTime AddMonths(TDateTime date, std::int32_t n) {
+namespace {
+
+// AddMonths for any count of months a 32-bit count of years can make.
+TDateTime ShiftMonths(TDateTime date, std::int64_t n) {
     const DateParts p = SplitDate(date);
     std::int64_t year = p.year + n / 12;
     std::int64_t month = p.month + n % 12;
@@ -104,9 +108,15 @@ TDateTime AddMonths(TDateTime date, std::int32_t n) {
     return r >= 0 ? r + f : r - f;
 }
 
+}  // namespace
+
+TDateTime AddMonths(TDateTime date, std::int32_t n) {
+    return ShiftMonths(date, n);
+}
+
 TDateTime AddYears(TDateTime date, std::int32_t n) {
-    // 12*n is formed as a 32-bit integer and wraps like one.
-    return AddMonths(date, static_cast<std::int32_t>(static_cast<std::uint32_t>(n) * 12u));
+    // 12*n needs more than 32 bits from 178956971 years on.
+    return ShiftMonths(date, std::int64_t{12} * n);
 }
 
 double SpanInDays(TDateTime a, TDateTime b) {

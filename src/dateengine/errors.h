@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "dateengine/utf8.h"
+
 namespace orv {
 
 // Base of every exception the program raises on purpose; what() is the text
@@ -44,10 +46,10 @@ inline std::string ErrorBoxText(std::string message) {
     if (!message.empty()) {
         // The last character's code point, from its UTF-8 bytes.
         std::size_t start = message.size() - 1;
-        while (start > 0 && (static_cast<unsigned char>(message[start]) & 0xC0) == 0x80) {
+        while (start > 0 && utf8::IsContinuation(message[start])) {
             --start;
         }
-        if (static_cast<unsigned char>(message[start]) > '.') {
+        if (utf8::Decode(message, start) > U'.') {
             message += '.';
         }
     }

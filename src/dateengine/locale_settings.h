@@ -67,7 +67,8 @@ struct LocaleDateSettingsRecord {
 // The one record of the process, filled by ReadLocaleDateSettings.
 extern LocaleDateSettingsRecord LocaleDateSettings;
 
-// Width of the window into which two-digit years are placed.
+// Width of the window into which date text places two-digit years (see
+// PlaceTwoDigitYear in date_text.h).
 inline constexpr int CenturyWindow = 50;
 
 // Fills LocaleDateSettings from the installed locale source.

@@ -1,4 +1,10 @@
-// Small helpers for UTF-8 text.
+// UTF-8 text: the program keeps all its text in UTF-8, and every conversion
+// to and from code points, UTF-16 and wide strings is made here.
+//
+// Ill-formed input never fails and is never read past its end: each
+// maximal piece of a broken sequence (a stray continuation byte, a lead byte
+// without its continuations, an overlong form, an encoded surrogate, a value
+// past U+10FFFF, a lone UTF-16 surrogate) becomes one U+FFFD.
 #pragma once
 
 #include <cstddef>
@@ -6,6 +12,8 @@
 #include <string_view>
 
 namespace orv::utf8 {
+
+inline constexpr char32_t kReplacementCharacter = U'\uFFFD';
 
 inline bool IsContinuation(char c) {
     return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
@@ -39,5 +47,24 @@ inline std::size_t SequenceLength(std::string_view s, std::size_t i) {
     }
     return j - i;
 }
+
+// The code point that starts at s[i] (i < s.size()); i moves past it, by at
+// least one byte. A broken sequence gives kReplacementCharacter.
+char32_t Decode(std::string_view s, std::size_t& i);
+
+// Appends the UTF-8 bytes of c; a surrogate or a value past U+10FFFF
+// appends those of kReplacementCharacter.
+void Append(std::string& out, char32_t c);
+
+std::u32string ToUtf32(std::string_view s);
+std::string FromUtf32(std::u32string_view s);
+
+std::u16string ToUtf16(std::string_view s);
+std::string FromUtf16(std::u16string_view s);
+
+// Wide strings hold UTF-16 where wchar_t has 16 bits (Windows) and code
+// points where it has 32.
+std::wstring ToWide(std::string_view s);
+std::string FromWide(std::wstring_view s);
 
 }  // namespace orv::utf8

@@ -1,4 +1,6 @@
 // Text at the Win32 boundary: UTF-8 inside the program, UTF-16 for the W API.
+// The conversions are the core's utf8::ToWide and utf8::FromWide: broken
+// input becomes U+FFFD.
 #pragma once
 
 #include <string>

@@ -355,6 +355,39 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values("29.02.2005", "32.01.2005", "31.04.2005", "0.3.2005", "8.0.2005", "8.13.2005",
                     "00.00.0000", "01.01.0000", "29.02"));
 
+TEST(PlaceTwoDigitYear, GivesTheYearOfTheWindowThatEndsInTheSameDigits) {
+    const struct {
+        int year, current_year, window, expected;
+    } cases[] = {
+        // Date text: 2026 - 50, the window 1976 to 2075.
+        {75, 2026, 50, 2075},
+        {76, 2026, 50, 1976},
+        {0, 2026, 50, 2000},
+        {99, 2026, 50, 1999},
+        // The window starts on a whole hundred: 2000 to 2099.
+        {0, 2050, 50, 2000},
+        {99, 2050, 50, 2099},
+        // One year earlier: 1999 to 2098.
+        {99, 2049, 50, 1999},
+        {98, 2049, 50, 2098},
+        {0, 2049, 50, 2000},
+        // 2051 - 50: 2001 to 2100.
+        {0, 2051, 50, 2100},
+        {1, 2051, 50, 2001},
+        // Date field: 2026 - 60, the window 1966 to 2065.
+        {65, 2026, 60, 2065},
+        {66, 2026, 60, 1966},
+        {24, 2026, 60, 2024},
+        // 2100 - 60: 2040 to 2139.
+        {39, 2100, 60, 2139},
+        {40, 2100, 60, 2040},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(PlaceTwoDigitYear(c.year, c.current_year, c.window), c.expected)
+            << c.year << " in " << c.current_year << " window " << c.window;
+    }
+}
+
 TEST_F(ParseRussianDate, CenturyWindowAndYearlessDatesFollowTheClock) {
     clock_.reading.year = 2051;  // the window is 2001 to 2100
     EXPECT_EQ(ParseDateText("1.1.00"), D(2100, 1, 1));

@@ -268,8 +268,28 @@ TEST(AddWeeks, MovesBySevenDaysPerWeek) {
     EXPECT_EQ(AddWeeks(D(2004, 2, 29), 1), D(2004, 3, 7));
     EXPECT_EQ(AddWeeks(38419.5, -2), 38405.5);
     EXPECT_EQ(AddWeeks(D(9999, 12, 31), 1), 2958472.0);
-    // The day count is a 32-bit product: 7 * 613566757 wraps to 3.
-    EXPECT_EQ(AddWeeks(38419, 613566757), 38422.0);
+}
+
+TEST(AddWeeks, CountsTheDaysBeyondThirtyTwoBits) {
+    // 7 * n does not fit 32 bits from 306783379 weeks on; the day count is
+    // the true product (exact in a double), never a wrapped one.
+    constexpr std::int32_t kMax = std::numeric_limits<std::int32_t>::max();
+    constexpr std::int32_t kMin = std::numeric_limits<std::int32_t>::min();
+    const struct {
+        std::int32_t weeks;
+        double days;
+    } cases[] = {
+        {306783378, 2147483646.0},   // the last that fits
+        {306783379, 2147483653.0},   // just past 2^31 / 7
+        {-306783379, -2147483653.0},
+        {613566756, 4294967292.0},   // 32 bits would keep -4
+        {613566757, 4294967299.0},   // 32 bits would keep 3
+        {kMax, 7.0 * 2147483647.0},
+        {kMin, -7.0 * 2147483648.0},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(AddWeeks(38419, c.weeks), 38419.0 + c.days) << c.weeks;
+    }
 }
 
 struct MonthShift {
@@ -332,8 +352,25 @@ TEST(AddYears, TwelveMonthsPerYear) {
     EXPECT_CONVERT_ERROR(AddYears(D(9999, 12, 31), 1), kDateEncode);
     EXPECT_CONVERT_ERROR(AddYears(D(1, 1, 1), -1), kDateEncode);
     EXPECT_CONVERT_ERROR(AddYears(D(2005, 3, 8), 8000), kDateEncode);
-    // The month count is a 32-bit product: 12 * 1073741825 wraps to 12.
-    EXPECT_EQ(AddYears(D(2005, 3, 8), 1073741825), D(2006, 3, 8));
+}
+
+TEST(AddYears, RaisesForYearCountsWhoseMonthsDoNotFitThirtyTwoBits) {
+    // 12 * n kept to 32 bits would be a small shift (in brackets); the true
+    // shift leaves the calendar.
+    const std::int32_t cases[] = {
+        178956971,                                // just past 2^31 / 12 (-2^31 + 4)
+        -178956971,                               // (2^31 - 4)
+        357913941,                                // (-4)
+        357913942,                                // (8)
+        -357913942,                               // (-8)
+        1073741825,                               // (12)
+        std::numeric_limits<std::int32_t>::max(),  // (-12)
+        std::numeric_limits<std::int32_t>::min(),  // (0)
+    };
+    for (const std::int32_t years : cases) {
+        SCOPED_TRACE(years);
+        EXPECT_CONVERT_ERROR(AddYears(D(2005, 3, 8), years), kDateEncode);
+    }
 }
 
 // ---------------------------------------------------------------- spans

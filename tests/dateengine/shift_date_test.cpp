@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <optional>
 
 #include "dateengine/date_text.h"
 #include "dateengine/errors.h"
@@ -29,6 +30,12 @@ TEST(ShiftDate, UnitsOperationsAndSigns) {
         {16, kShiftDays, kShiftSubtract, D(2005, 3, 17), D(2005, 3, 1)},
         {7, kShiftDays, 2, D(2005, 3, 8), D(2005, 3, 8)},  // an unknown operation shifts by 0
         {std::numeric_limits<std::int32_t>::min(), kShiftDays, 2, D(2005, 3, 8), D(2005, 3, 8)},
+        // The longest shifts that stay in the years 1 to 9999.
+        {521722, kShiftWeeks, kShiftAdd, D(1, 1, 1), D(9999, 12, 27)},
+        {521722, kShiftWeeks, kShiftSubtract, D(9999, 12, 31), D(1, 1, 5)},
+        {9998, kShiftYears, kShiftAdd, D(1, 1, 1), D(9999, 1, 1)},
+        {9998, kShiftYears, kShiftSubtract, D(9999, 12, 31), D(1, 12, 31)},
+        {-9998, kShiftYears, kShiftAdd, D(9999, 2, 28), D(1, 2, 28)},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.amount << " unit " << c.unit << " op " << c.operation);
@@ -52,22 +59,53 @@ TEST(ShiftDate, TheCheckedProductOverflowsOnlyForTheSmallestAmountSubtracted) {
 }
 
 TEST(ShiftDate, AResultOutsideTheYearsOneTo9999RaisesForEveryUnit) {
+    const test::TableLocaleSource source = test::RussianLocale();
+    test::ScopedLocale russian(source);  // a wrong date is shown as dd.mm.yyyy
+    constexpr std::int32_t kMax = std::numeric_limits<std::int32_t>::max();
+    constexpr std::int32_t kMin = std::numeric_limits<std::int32_t>::min();
     const struct {
         std::int32_t amount;
-        int unit;
+        int unit, operation;
         TDateTime base;
     } cases[] = {
-        {1, kShiftDays, D(9999, 12, 31)},
-        {-1, kShiftDays, D(1, 1, 1)},
-        {std::numeric_limits<std::int32_t>::min(), kShiftDays, D(2005, 3, 8)},
-        {1, kShiftWeeks, D(9999, 12, 28)},
-        {1, kShiftMonths, D(9999, 12, 1)},
-        {8000, kShiftYears, D(2005, 3, 8)},
-        {std::numeric_limits<std::int32_t>::max(), kShiftWeeks, D(2005, 3, 8)},  // 7*n wraps, still outside
+        {1, kShiftDays, kShiftAdd, D(9999, 12, 31)},
+        {-1, kShiftDays, kShiftAdd, D(1, 1, 1)},
+        {kMin, kShiftDays, kShiftAdd, D(2005, 3, 8)},
+        {1, kShiftWeeks, kShiftAdd, D(9999, 12, 28)},
+        {1, kShiftMonths, kShiftAdd, D(9999, 12, 1)},
+        {8000, kShiftYears, kShiftAdd, D(2005, 3, 8)},
+        {kMax, kShiftWeeks, kShiftAdd, D(2005, 3, 8)},
+        // Shifts whose 7*n days or 12*n months do not fit 32 bits: the true
+        // result is far outside the calendar, whatever 32 bits would keep of
+        // the product (2^32 + 3 days, 2^32 + 8 months, -4, 0, 12, ...).
+        {613566757, kShiftWeeks, kShiftAdd, D(2005, 1, 31)},
+        {613566757, kShiftWeeks, kShiftSubtract, D(2005, 1, 31)},
+        {613566756, kShiftWeeks, kShiftAdd, D(2005, 1, 31)},
+        {306783379, kShiftWeeks, kShiftAdd, D(2005, 1, 31)},  // just past 2^31 / 7
+        {306783379, kShiftWeeks, kShiftSubtract, D(2005, 1, 31)},
+        {kMax, kShiftWeeks, kShiftSubtract, D(2005, 3, 8)},
+        {kMin, kShiftWeeks, kShiftAdd, D(2005, 3, 8)},
+        {357913942, kShiftYears, kShiftAdd, D(2005, 1, 31)},
+        {357913942, kShiftYears, kShiftSubtract, D(2005, 1, 31)},
+        {357913941, kShiftYears, kShiftAdd, D(2005, 1, 31)},
+        {178956971, kShiftYears, kShiftAdd, D(2005, 1, 31)},  // just past 2^31 / 12
+        {178956971, kShiftYears, kShiftSubtract, D(2005, 1, 31)},
+        {kMax, kShiftYears, kShiftAdd, D(2005, 3, 8)},
+        {kMax, kShiftYears, kShiftSubtract, D(2005, 3, 8)},
+        {kMin, kShiftYears, kShiftAdd, D(2005, 3, 8)},
+        {kMax, kShiftMonths, kShiftAdd, D(2005, 3, 8)},
+        {kMax, kShiftMonths, kShiftSubtract, D(2005, 3, 8)},
+        {kMin, kShiftMonths, kShiftAdd, D(2005, 3, 8)},
+        {kMax, kShiftDays, kShiftAdd, D(2005, 3, 8)},
+        {kMax, kShiftDays, kShiftSubtract, D(2005, 3, 8)},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.amount << " unit " << c.unit);
-        EXPECT_THROW(ShiftDate(c.amount, c.unit, kShiftAdd, c.base), EConvertError);
+        SCOPED_TRACE(testing::Message() << c.amount << " unit " << c.unit << " op " << c.operation);
+        std::optional<TDateTime> result;
+        EXPECT_THROW(result = ShiftDate(c.amount, c.unit, c.operation, c.base), EConvertError);
+        if (result) {
+            ADD_FAILURE() << "gave " << FormatDateText(*result);
+        }
     }
     // The last days that still fit.
     EXPECT_EQ(ShiftDate(1, kShiftDays, kShiftAdd, D(9999, 12, 30)), D(9999, 12, 31));
