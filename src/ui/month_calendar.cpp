@@ -589,9 +589,13 @@ LRESULT TsMonthCalendar::HandleMessage(UINT message, WPARAM wparam, LPARAM lpara
         wheel_remainder_ += GET_WHEEL_DELTA_WPARAM(wparam);
         const int steps = wheel_remainder_ / WHEEL_DELTA;
         wheel_remainder_ -= steps * WHEEL_DELTA;
-        if (steps != 0) {
+        // Each notch is a move of its own, with its own click: a message
+        // may carry several.
+        const HWND self = Handle();
+        const int step = steps < 0 ? -1 : 1;
+        for (int i = 0; i != steps && IsWindow(self); i += step) {
             SyncFirstWeekday();
-            Apply(model_.Wheel(steps));
+            Apply(model_.Wheel(step));
         }
         return 0;
     }
