@@ -280,9 +280,8 @@ bool TPrOt::PreTranslate(MSG& msg) {
 }
 
 LRESULT TPrOt::HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) {
-    LRESULT result = 0;
-    if (sSkinProvider1 && sSkinProvider1->Handle(message, wparam, lparam, result)) {
-        return result;
+    if (const auto result = sSkinProvider1 ? sSkinProvider1->Handle(message, wparam, lparam) : std::nullopt) {
+        return *result;
     }
     switch (message) {
     case WM_CLOSE:

@@ -286,9 +286,8 @@ bool TMainForm::PreTranslate(MSG& msg) {
 }
 
 LRESULT TMainForm::HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) {
-    LRESULT result = 0;
-    if (sSkinProvider1 && sSkinProvider1->Handle(message, wparam, lparam, result)) {
-        return result;
+    if (const auto result = sSkinProvider1 ? sSkinProvider1->Handle(message, wparam, lparam) : std::nullopt) {
+        return *result;
     }
     switch (message) {
     case WM_ACTIVATE:

@@ -60,9 +60,8 @@ public:
 
 protected:
     LRESULT HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) override {
-        LRESULT result = 0;
-        if (provider && provider->Handle(message, wparam, lparam, result)) {
-            return result;
+        if (const auto result = provider ? provider->Handle(message, wparam, lparam) : std::nullopt) {
+            return *result;
         }
         return DefaultHandling(message, wparam, lparam);
     }

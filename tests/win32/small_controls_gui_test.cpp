@@ -69,37 +69,48 @@ POINT Centre(HWND hwnd) {
 
 void Click(HWND hwnd) { test::LeftClick(hwnd, Centre(hwnd)); }
 
+// A radio group's arguments, filled in member by member: GCC 12 warns of
+// "maybe uninitialized" strings (wrongly) for the braced form with its items.
+ui::TsRadioGroup::Args GroupArgs(const ui::ControlArgs& frame, std::vector<std::string> items, int item_index) {
+    ui::TsRadioGroup::Args args;
+    static_cast<ui::ControlArgs&>(args) = frame;
+    args.items = std::move(items);
+    args.item_index = item_index;
+    return args;
+}
+
 class SmallControlsTest : public ::testing::Test {
 protected:
     void SetUp() override {
         host_ = std::make_unique<Host>();
         const HWND h = host_->Handle();
         // Created in the tab order of the Add/Subtract window.
-        par_ = std::make_unique<ui::TsRadioGroup>(ui::TsRadioGroup::Args{
-            .parent = h, .id = 1, .x = 160, .y = 0, .width = 145, .height = 65, .caption = "Параметры:",
-            .items = {"Прибавить", "Отнять"}, .item_index = 0});
-        vel_ = std::make_unique<ui::TsRadioGroup>(ui::TsRadioGroup::Args{
-            .parent = h, .id = 2, .x = 0, .y = 74, .width = 153, .height = 127, .caption = "Величины:",
-            .items = {"Дни", "Недели", "Месяцы", "Годы"}, .item_index = 3});
+        par_ = std::make_unique<ui::TsRadioGroup>(
+            GroupArgs({.parent = h, .id = 1, .x = 160, .y = 0, .width = 145, .height = 65, .caption = "Параметры:"},
+                      {"Прибавить", "Отнять"}, 0));
+        vel_ = std::make_unique<ui::TsRadioGroup>(
+            GroupArgs({.parent = h, .id = 2, .x = 0, .y = 74, .width = 153, .height = 127, .caption = "Величины:"},
+                      {"Дни", "Недели", "Месяцы", "Годы"}, 3));
         edit_ = std::make_unique<ui::TsEdit>(
-            ui::TsEdit::Args{.parent = h, .id = 3, .x = 160, .y = 69, .width = 145, .height = 22, .caption = "", .max_length = 12});
+            ui::TsEdit::Args{{.parent = h, .id = 3, .x = 160, .y = 69, .width = 145, .height = 22, .caption = ""},
+                             /*max_length=*/12});
         button_ = std::make_unique<ui::TsButton>(ui::TsButton::Args{
-            .parent = h, .id = 4, .x = 176, .y = 96, .width = 113, .height = 25, .caption = "Подсчитать"});
+            {.parent = h, .id = 4, .x = 176, .y = 96, .width = 113, .height = 25, .caption = "Подсчитать"}});
         box1_ = std::make_unique<ui::TsGroupBox>(ui::TsGroupBox::Args{
             .parent = h, .id = 5, .x = 160, .y = 152, .width = 145, .height = 49, .caption = "Вывести на календарь:"});
         check1_ = std::make_unique<ui::TsCheckBox>(ui::TsCheckBox::Args{
-            .parent = box1_->Handle(), .id = 6, .x = 9, .y = 18, .width = 60, .height = 20, .caption = "Левый"});
+            {.parent = box1_->Handle(), .id = 6, .x = 9, .y = 18, .width = 60, .height = 20, .caption = "Левый"}});
         check2_ = std::make_unique<ui::TsCheckBox>(ui::TsCheckBox::Args{
-            .parent = box1_->Handle(), .id = 7, .x = 72, .y = 18, .width = 66, .height = 20, .caption = "Правый"});
+            {.parent = box1_->Handle(), .id = 7, .x = 72, .y = 18, .width = 66, .height = 20, .caption = "Правый"}});
         box2_ = std::make_unique<ui::TsGroupBox>(ui::TsGroupBox::Args{
             .parent = h, .id = 8, .x = 0, .y = 0, .width = 153, .height = 73, .caption = "Дата:"});
         radio1_ = std::make_unique<ui::TsRadioButton>(ui::TsRadioButton::Args{
-            .parent = box2_->Handle(), .id = 9, .x = 8, .y = 16, .width = 60, .height = 20, .caption = "Левый",
-            .checked = true, .group_start = true});
+            {.parent = box2_->Handle(), .id = 9, .x = 8, .y = 16, .width = 60, .height = 20, .caption = "Левый"},
+            /*checked=*/true, /*group_start=*/true});
         radio2_ = std::make_unique<ui::TsRadioButton>(ui::TsRadioButton::Args{
-            .parent = box2_->Handle(), .id = 10, .x = 80, .y = 16, .width = 66, .height = 20, .caption = "Правый"});
+            {.parent = box2_->Handle(), .id = 10, .x = 80, .y = 16, .width = 66, .height = 20, .caption = "Правый"}});
         radio3_ = std::make_unique<ui::TsRadioButton>(ui::TsRadioButton::Args{
-            .parent = box2_->Handle(), .id = 11, .x = 8, .y = 40, .width = 55, .height = 20, .caption = "Свое:"});
+            {.parent = box2_->Handle(), .id = 11, .x = 8, .y = 40, .width = 55, .height = 20, .caption = "Свое:"}});
 
         par_->OnClick = [this] { log_.push_back("par " + std::to_string(par_->ItemIndex())); };
         vel_->OnClick = [this] { log_.push_back("vel " + std::to_string(vel_->ItemIndex())); };
@@ -176,8 +187,8 @@ TEST_F(SmallControlsTest, ClassesCaptionsAndTabStopsAsOutsideScriptsSeeThem) {
 }
 
 TEST_F(SmallControlsTest, DialogCodesTellTheDialogManagerWhatEachControlIs) {
-    ui::TsButton ok({.parent = host_->Handle(), .id = 20, .x = 0, .y = 0, .width = 10, .height = 10,
-                     .caption = "OK", .default_button = true});
+    ui::TsButton ok({{.parent = host_->Handle(), .id = 20, .x = 0, .y = 0, .width = 10, .height = 10, .caption = "OK"},
+                     /*default_button=*/true});
     struct Case {
         HWND hwnd;
         LRESULT code;
@@ -452,8 +463,8 @@ TEST_F(SmallControlsTest, TabFollowsCreationOrderThroughGroupBoxChildren) {
 TEST_F(SmallControlsTest, DISABLED_Showcase) {
     edit_->SetText("12");
     check1_->SetChecked(true);
-    ui::TsButton off({.parent = host_->Handle(), .id = 30, .x = 176, .y = 124, .width = 113, .height = 25,
-                      .caption = "Недоступна", .enabled = false});
+    ui::TsButton off({{.parent = host_->Handle(), .id = 30, .x = 176, .y = 124, .width = 113, .height = 25,
+                       .caption = "Недоступна", .enabled = false}});
     Click(vel_->ItemHandle(2));
     SetFocus(button_->Handle());
     const char* ms = std::getenv("ORV_SHOWCASE_MS");
