@@ -8,6 +8,7 @@
 
 #include <cstdlib>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -15,7 +16,9 @@
 #include "ui/button.h"
 #include "ui/check_box.h"
 #include "ui/edit.h"
+#include "ui/font_cache.h"
 #include "ui/group_box.h"
+#include "ui/memo.h"
 #include "ui/palette.h"
 #include "ui/radio_button.h"
 #include "ui/radio_group.h"
@@ -456,6 +459,100 @@ TEST_F(SmallControlsTest, TabFollowsCreationOrderThroughGroupBoxChildren) {
     PressKey(VK_TAB);
     EXPECT_EQ(GetFocus(), check1_->Handle());
     EXPECT_EQ(TakeLog(), Log{}) << "moving the focus clicked nothing";
+}
+
+// ------------------------------------------------------------ creation and fonts
+
+TEST_F(SmallControlsTest, ControlsCreatedDisabledStartDisabled) {
+    const HWND h = host_->Handle();
+    const ui::ControlArgs off{.parent = h, .id = 40, .x = 0, .y = 0, .width = 40, .height = 20, .enabled = false};
+    const ui::TsButton button({off});
+    const ui::TsCheckBox check({off});
+    const ui::TsRadioButton radio({off});
+    const ui::TsGroupBox box(off);
+    const ui::TsEdit edit({off});
+    ui::TsMemo::Args memo_args;
+    static_cast<ui::ControlArgs&>(memo_args) = off;
+    const ui::TsMemo memo(memo_args);
+    const ui::TsRadioGroup group(GroupArgs(off, {"Дни"}, 0));
+    for (HWND hwnd : {button.Handle(), check.Handle(), radio.Handle(), box.Handle(), edit.Handle(), edit.EditHandle(),
+                      memo.Handle(), group.Handle(), group.ItemHandle(0)}) {
+        EXPECT_FALSE(IsWindowEnabled(hwnd)) << test::TextOf(hwnd);
+    }
+    Click(check.Handle());
+    EXPECT_FALSE(check.Checked());
+}
+
+TEST_F(SmallControlsTest, MemoCaptionIsItsFirstText) {
+    struct Case {
+        const char* caption;
+        std::vector<std::string> lines;
+    };
+    const Case cases[] = {
+        {"", {""}},
+        {"В величинах:\r\nЛет: 0", {"В величинах:", "Лет: 0"}},
+        {"a\nb\n", {"a", "b", ""}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.caption);
+        ui::TsMemo::Args args;
+        args.parent = host_->Handle();
+        args.caption = c.caption;
+        const ui::TsMemo memo(args);
+        EXPECT_EQ(memo.Lines(), c.lines);
+        std::string joined;
+        for (std::size_t i = 0; i < c.lines.size(); ++i) {
+            joined += (i == 0 ? "" : "\r\n") + c.lines[i];
+        }
+        EXPECT_EQ(TextOf(memo.Handle()), joined);
+    }
+}
+
+TEST(SharedFont, EachDistinctFontIsMadeOnceAsAsked) {
+    struct Case {
+        const wchar_t* face;
+        int height96;
+        bool bold;
+        BYTE charset;
+    };
+    const Case cases[] = {
+        {ui::palette::kArialFace, 11, false, RUSSIAN_CHARSET},
+        {ui::palette::kArialFace, 11, true, RUSSIAN_CHARSET},
+        {ui::palette::kArialFace, 13, false, RUSSIAN_CHARSET},
+        {ui::palette::kArialFace, 11, false, DEFAULT_CHARSET},
+        {ui::palette::kFormFace, 11, false, RUSSIAN_CHARSET},
+    };
+    std::set<HFONT> fonts;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.height96 << (c.bold ? " bold " : " ") << int{c.charset});
+        const HFONT font = ui::SharedFont(c.face, c.height96, c.bold, c.charset);
+        ASSERT_NE(font, nullptr);
+        EXPECT_EQ(ui::SharedFont(c.face, c.height96, c.bold, c.charset), font) << "asked again: the same font";
+        EXPECT_TRUE(fonts.insert(font).second) << "another font asked for: another font";
+        LOGFONTW lf{};
+        ASSERT_EQ(GetObjectW(font, sizeof lf, &lf), static_cast<int>(sizeof lf));
+        EXPECT_STREQ(lf.lfFaceName, c.face);
+        EXPECT_EQ(lf.lfHeight, -ui::Scale(c.height96));
+        EXPECT_EQ(lf.lfWeight, c.bold ? FW_BOLD : FW_NORMAL);
+        EXPECT_EQ(lf.lfCharSet, c.charset);
+    }
+    EXPECT_EQ(ui::ControlFont(), ui::SharedFont(ui::palette::kArialFace, 11, false, RUSSIAN_CHARSET));
+    EXPECT_EQ(ui::ControlFont(true), ui::SharedFont(ui::palette::kArialFace, 11, true, RUSSIAN_CHARSET));
+}
+
+TEST_F(SmallControlsTest, ControlsShareOneFontThatOutlivesThem) {
+    const HFONT font = ui::ControlFont();
+    for (HWND hwnd : {button_->Handle(), check1_->Handle(), radio1_->Handle(), par_->Handle(), par_->ItemHandle(0),
+                      box1_->Handle(), edit_->Handle(), edit_->EditHandle()}) {
+        EXPECT_EQ(reinterpret_cast<HFONT>(SendMessageW(hwnd, WM_GETFONT, 0, 0)), font) << TextOf(hwnd);
+    }
+    button_.reset();
+    check2_.reset();
+    edit_.reset();
+    par_.reset();
+    EXPECT_EQ(GetObjectType(font), static_cast<DWORD>(OBJ_FONT)) << "the controls that went left the font alone";
+    Click(check1_->Handle());
+    EXPECT_EQ(TakeLog(), (Log{"check1 on"}));
 }
 
 // Not a test: keeps the window on the screen for a screenshot
