@@ -3,6 +3,7 @@
 #include <array>
 
 #include "app/res/resource.h"
+#include "ui/font_cache.h"
 #include "ui/palette.h"
 #include "platform/text.h"
 
@@ -43,8 +44,7 @@ TMainForm::TMainForm(HWND application_window, MainFormWindows& windows)
     args.title_button = true;
     CreateForm(args);
 
-    font_ = ui::palette::CreateFontOf(ui::palette::kFormFace, 11);
-    SendMessageW(Handle(), WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
+    SendMessageW(Handle(), WM_SETFONT, reinterpret_cast<WPARAM>(ui::SharedFont(ui::palette::kFormFace, 11)), FALSE);
     BuildControls();
     FormCreate();
 }
@@ -56,8 +56,6 @@ TMainForm::~TMainForm() {
     DateM.reset();
     Calendar2.reset();
     Calendar1.reset();
-    DestroyWindow(Handle());
-    DeleteObject(font_);
 }
 
 void TMainForm::DeclareCommands() {

@@ -105,7 +105,6 @@ private:
 
     MainFormWindows& windows_;
     HWND saved_focus_ = nullptr;
-    HFONT font_ = nullptr;
 };
 
 }  // namespace orv

@@ -17,15 +17,8 @@ bool IsEnterKey(LPARAM lparam) {
 }  // namespace
 
 TsButton::TsButton(const Args& args) : default_(args.default_button) {
-    RegisterClassOnce({.name = kClassName, .style = CS_DBLCLKS});
-    auto window = ChildArgs(args.parent, args.id, args.x, args.y, args.width, args.height,
-                            WS_VISIBLE | WS_TABSTOP | (args.default_button ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON) |
-                                (args.enabled ? 0 : WS_DISABLED));
-    window.caption = args.caption;
-    CreateOf(kClassName, window);
+    Create(kClassName, args, WS_VISIBLE | WS_TABSTOP | (args.default_button ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON));
 }
-
-TsButton::~TsButton() = default;
 
 void TsButton::SetEnabled(bool enabled) {
     EnableWindow(Handle(), enabled ? TRUE : FALSE);
@@ -88,9 +81,6 @@ LRESULT TsButton::HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) {
         // Enter on the focused button comes to the button itself.
         return DLGC_BUTTON | (default_ ? DLGC_DEFPUSHBUTTON : DLGC_UNDEFPUSHBUTTON) |
                (IsEnterKey(lparam) ? DLGC_WANTMESSAGE : 0);
-    case BM_CLICK:
-        Click();
-        return 0;
     case BM_SETSTYLE:
         // The dialog manager moves the default look between push buttons.
         default_ = (wparam & 0x0F) == BS_DEFPUSHBUTTON;

@@ -3,28 +3,17 @@
 
 #include <windows.h>
 
-#include <functional>
-#include <string>
-
-#include "ui/control_paint.h"
 #include "ui/clickable_control.h"
 
 namespace orv::ui {
 
 class TsButton final : public ClickableControl {
 public:
-    struct Args {
-        HWND parent = nullptr;
-        UINT id = 0;
-        int x = 0, y = 0, width = 0, height = 0;  // pixels at 96 DPI
-        std::string caption;
-        bool enabled = true;
+    struct Args : ControlArgs {
         bool default_button = false;  // drawn with a thicker frame; Enter's button
     };
 
     explicit TsButton(const Args& args);
-    ~TsButton() override;
-
 
     void SetEnabled(bool enabled);
     bool Enabled() const;

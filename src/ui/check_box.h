@@ -3,42 +3,21 @@
 
 #include <windows.h>
 
-#include <functional>
-#include <string>
-
-#include "ui/control_paint.h"
-#include "ui/clickable_control.h"
+#include "ui/check_control.h"
 
 namespace orv::ui {
 
-class TsCheckBox final : public ClickableControl {
+class TsCheckBox final : public CheckControl {
 public:
-    struct Args {
-        HWND parent = nullptr;
-        UINT id = 0;
-        int x = 0, y = 0, width = 0, height = 0;  // pixels at 96 DPI
-        std::string caption;
-        bool enabled = true;
+    struct Args : ControlArgs {
         bool checked = false;
     };
 
     explicit TsCheckBox(const Args& args);
-    ~TsCheckBox() override;
-
-    bool Checked() const { return checked_; }
-    // Never raises OnClick.
-    void SetChecked(bool checked);
-
-
-protected:
-    LRESULT HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) override;
 
 private:
-    // OnClick: after the user toggled it (mouse click, Space, BM_CLICK).
+    // Toggles, then OnClick (mouse click, Space, BM_CLICK); only while enabled.
     void Click() override;
-    void Paint() override;
-
-    bool checked_ = false;
 };
 
 }  // namespace orv::ui

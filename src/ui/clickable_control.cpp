@@ -1,17 +1,14 @@
 #include "ui/clickable_control.h"
 
-#include "ui/palette.h"
+#include "ui/font_cache.h"
 
 namespace orv::ui {
 
-ClickableControl::ClickableControl()
-    : font_(palette::CreateFontOf(palette::kArialFace, 11, false, RUSSIAN_CHARSET)) {}
+ClickableControl::ClickableControl() : font_(ControlFont()) {}
 
-ClickableControl::~ClickableControl() {
-    // The window itself goes with the base, which detaches it first, so that
-    // no message reaches this half-destroyed object; the font is no longer
-    // selected anywhere by then.
-    DeleteObject(font_);
+void ClickableControl::Create(const wchar_t* class_name, const ControlArgs& args, DWORD style) {
+    RegisterClassOnce({.name = class_name, .style = CS_DBLCLKS});
+    CreateOf(class_name, ChildArgs(args, style));
 }
 
 void ClickableControl::ReportClick() {
@@ -38,12 +35,16 @@ LRESULT ClickableControl::HandleMessage(UINT message, WPARAM wparam, LPARAM lpar
     case WM_PAINT:
         Paint();
         return 0;
+    case BM_CLICK:
+        Click();
+        return 0;
     default:
         break;
     }
-    if (paint::HandlePress(Handle(), press_, message, wparam, lparam,
-                           [](void* self) { static_cast<ClickableControl*>(self)->Click(); }, this)) {
-        return 0;
+    if (const auto result = paint::HandlePress(
+            Handle(), press_, message, wparam, lparam,
+            [](void* self) { static_cast<ClickableControl*>(self)->Click(); }, this)) {
+        return *result;
     }
     return DefaultHandling(message, wparam, lparam);
 }

@@ -7,6 +7,7 @@
 
 #include <functional>
 
+#include "ui/control_args.h"
 #include "ui/control_paint.h"
 #include "ui/window.h"
 
@@ -14,13 +15,15 @@ namespace orv::ui {
 
 class ClickableControl : public Window {
 public:
-    ~ClickableControl() override;
-
     // Raised after the user clicked the control (mouse, Space, BM_CLICK).
     std::function<void()> OnClick;
 
 protected:
     ClickableControl();
+
+    // Registers the class and creates the window; for the constructor of
+    // the final class, so that the window's messages find it complete.
+    void Create(const wchar_t* class_name, const ControlArgs& args, DWORD style);
 
     // A completed press (release over the control, Space, BM_CLICK).
     virtual void Click() = 0;
@@ -29,11 +32,11 @@ protected:
     void ReportClick();
     virtual void Paint() = 0;
 
-    // Caption changes, the font, painting and presses; the rest goes to
-    // the default handling.
+    // Caption changes, the font, painting, presses and BM_CLICK; the rest
+    // goes to the default handling.
     LRESULT HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) override;
 
-    HFONT font_ = nullptr;
+    HFONT font_ = nullptr;  // shared, not ours to delete
     paint::PressState press_;
 };
 

@@ -173,8 +173,8 @@ void CheckGlyph(HDC dc, const RECT& box, Glyph kind, bool checked, bool accent, 
     DeleteObject(pen);
 }
 
-bool HandlePress(HWND hwnd, PressState& state, UINT message, WPARAM wparam, LPARAM lparam,
-                 void (*click)(void* self), void* self) {
+std::optional<LRESULT> HandlePress(HWND hwnd, PressState& state, UINT message, WPARAM wparam, LPARAM lparam,
+                                   void (*click)(void* self), void* self) {
     const auto redraw = [hwnd] { InvalidateRect(hwnd, nullptr, FALSE); };
     const auto over = [hwnd, lparam] {
         RECT client{};
@@ -190,7 +190,7 @@ bool HandlePress(HWND hwnd, PressState& state, UINT message, WPARAM wparam, LPAR
         state.mouse_down = true;
         state.inside = true;
         redraw();
-        return true;
+        return 0;
     case WM_MOUSEMOVE: {
         const bool inside = over();
         if (!state.hot) {
@@ -202,12 +202,12 @@ bool HandlePress(HWND hwnd, PressState& state, UINT message, WPARAM wparam, LPAR
             state.inside = inside;
             redraw();
         }
-        return true;
+        return 0;
     }
     case WM_MOUSELEAVE:
         state.hot = false;
         redraw();
-        return true;
+        return 0;
     case WM_LBUTTONUP: {
         const bool clicked = state.mouse_down && over();
         state.mouse_down = false;
@@ -218,23 +218,23 @@ bool HandlePress(HWND hwnd, PressState& state, UINT message, WPARAM wparam, LPAR
         if (clicked) {
             click(self);
         }
-        return true;
+        return 0;
     }
     case WM_CAPTURECHANGED:
         if (state.mouse_down) {
             state.mouse_down = false;
             redraw();
         }
-        return true;
+        return 0;
     case WM_KEYDOWN:
         if (wparam == VK_SPACE) {
             if ((lparam & (1 << 30)) == 0) {  // not an auto-repeat
                 state.space_down = true;
                 redraw();
             }
-            return true;
+            return 0;
         }
-        return false;
+        return std::nullopt;
     case WM_KEYUP:
         if (wparam == VK_SPACE) {
             if (state.space_down) {
@@ -242,20 +242,20 @@ bool HandlePress(HWND hwnd, PressState& state, UINT message, WPARAM wparam, LPAR
                 redraw();
                 click(self);
             }
-            return true;
+            return 0;
         }
-        return false;
+        return std::nullopt;
     case WM_SETFOCUS:
     case WM_KILLFOCUS:
         state.space_down = false;
         redraw();
-        return true;
+        return 0;
     case WM_ENABLE:
         state = PressState{};
         redraw();
-        return true;
+        return 0;
     default:
-        return false;
+        return std::nullopt;
     }
 }
 

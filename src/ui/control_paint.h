@@ -4,6 +4,7 @@
 
 #include <windows.h>
 
+#include <optional>
 #include <string>
 
 namespace orv::ui::paint {
@@ -74,13 +75,14 @@ struct PressState {
     bool Pressed() const { return (mouse_down && inside) || space_down; }
 };
 
-// Handles the mouse, Space and focus messages of a clickable control; returns
-// true when the message was one of them. click() runs when a click completes.
 // Paints a check box or radio button: the glyph at the left, the caption
 // beside it, a dotted frame around the caption while focused.
 void PaintCheckControl(HWND hwnd, HFONT font, Glyph kind, bool checked, const PressState& press);
 
-bool HandlePress(HWND hwnd, PressState& state, UINT message, WPARAM wparam, LPARAM lparam,
-                 void (*click)(void* self), void* self);
+// Handles the mouse, Space and focus messages of a clickable control: the
+// answer to the message when it was one of them, nullopt otherwise.
+// click(self) runs when a click completes.
+std::optional<LRESULT> HandlePress(HWND hwnd, PressState& state, UINT message, WPARAM wparam, LPARAM lparam,
+                                   void (*click)(void* self), void* self);
 
 }  // namespace orv::ui::paint

@@ -6,6 +6,8 @@
 
 #include "dateengine/clock.h"
 #include "dateengine/locale_settings.h"
+#include "ui/control_paint.h"
+#include "ui/font_cache.h"
 #include "ui/popup_calendar.h"
 #include "platform/text.h"
 
@@ -30,10 +32,14 @@ std::wstring WideOf(const std::u32string& text) {
 TsDateEdit::TsDateEdit(const Args& args)
     : args_(args), editor_(DateFieldOrderOf(LocaleDateSettings.ShortDatePattern), FieldSeparator()) {
     RegisterClassOnce({.name = kClassName, .style = CS_DBLCLKS, .cursor = LoadCursorW(nullptr, IDC_IBEAM)});
-    font_ = palette::CreateFontOf(palette::kArialFace, 11, false, RUSSIAN_CHARSET);
-    CreateOf(kClassName, ChildArgs(args.parent, args.id, args.x, args.y, args.width, args.height,
-                                   WS_VISIBLE | WS_TABSTOP | (args.enabled ? 0 : WS_DISABLED)));
-    if (args_.default_today) {
+    font_ = ControlFont();
+    // The field answers WM_GETTEXT itself; the window keeps no text.
+    WindowArgs window = ChildArgs(args, WS_VISIBLE | WS_TABSTOP);
+    window.caption.clear();
+    CreateOf(kClassName, window);
+    if (!args.caption.empty()) {
+        SetText(args.caption);
+    } else if (args_.default_today) {
         SetDate(0);  // the text holds no date yet: today
     }
 }
@@ -42,9 +48,6 @@ TsDateEdit::~TsDateEdit() {
     popup_.reset();
     if (Handle() != nullptr) {
         DestroyWindow(Handle());
-    }
-    if (font_ != nullptr) {
-        DeleteObject(font_);
     }
 }
 
@@ -318,13 +321,7 @@ void TsDateEdit::UpdateCaret() {
     SetCaretPos(XOf(editor_.Caret()), (client.bottom - height) / 2);
 }
 
-void TsDateEdit::Paint(HDC target) {
-    RECT client{};
-    GetClientRect(Handle(), &client);
-    const HDC dc = CreateCompatibleDC(target);
-    const HBITMAP bitmap = CreateCompatibleBitmap(target, client.right, client.bottom);
-    const HGDIOBJ old_bitmap = SelectObject(dc, bitmap);
-
+void TsDateEdit::Paint(HDC dc, const RECT& client) {
     // Black field inside a thin frame: light edge, or the accent when focused.
     const HBRUSH black = CreateSolidBrush(palette::kBlack);
     FillRect(dc, &client, black);
@@ -355,11 +352,6 @@ void TsDateEdit::Paint(HDC target) {
         ExtTextOutW(dc, char_x_[0], top, ETO_CLIPPED, &sel, text.c_str(), static_cast<UINT>(text.size()), nullptr);
     }
     SelectObject(dc, old_font);
-
-    BitBlt(target, 0, 0, client.right, client.bottom, dc, 0, 0, SRCCOPY);
-    SelectObject(dc, old_bitmap);
-    DeleteObject(bitmap);
-    DeleteDC(dc);
 }
 
 // ---------------------------------------------------------------- messages
@@ -451,10 +443,8 @@ LRESULT TsDateEdit::HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) {
     case WM_ERASEBKGND:
         return 1;
     case WM_PAINT: {
-        PAINTSTRUCT ps;
-        const HDC dc = BeginPaint(Handle(), &ps);
-        Paint(dc);
-        EndPaint(Handle(), &ps);
+        paint::BufferedPaint p(Handle());
+        Paint(p.Dc(), p.Client());
         return 0;
     }
     case kDestroyPopupMessage:

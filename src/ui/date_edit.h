@@ -11,6 +11,7 @@
 
 #include "dateengine/date_field_model.h"
 #include "dateengine/datetime.h"
+#include "ui/control_args.h"
 #include "ui/month_calendar.h"
 #include "ui/palette.h"
 #include "ui/window.h"
@@ -21,17 +22,17 @@ class TsPopupCalendar;
 
 class TsDateEdit final : public Window {
 public:
-    struct Args {
-        HWND parent = nullptr;
-        UINT id = 0;
-        int x = 0, y = 0, width = 65, height = 21;  // pixels at 96 DPI
+    struct Args : ControlArgs {  // caption: the initial text
+        Args() {
+            width = 65;
+            height = 21;
+        }
         bool show_today_btn = true;  // today button of the drop-down calendar
-        bool default_today = true;
+        bool default_today = true;   // no caption: today's date
         std::uint8_t weekends = kSundayBit;
         COLORREF weekend_color = palette::kRed;
         int start_of_week = -1;
         int popup_width = 197;
-        bool enabled = true;
     };
 
     explicit TsDateEdit(const Args& args);
@@ -71,7 +72,7 @@ private:
     void OnKeyDown(WPARAM vk);
     void HandleKey(wchar_t key);
     void OfferEnterToDialog();
-    void Paint(HDC target);
+    void Paint(HDC dc, const RECT& client);
     void Changed(const std::string& old_text);
     void Edited(bool changed, const std::string& old_text);
     void UpdateCaret();
@@ -84,7 +85,7 @@ private:
 
     Args args_;
     DateFieldEditor editor_;
-    HFONT font_ = nullptr;
+    HFONT font_ = nullptr;  // shared, not ours to delete
     bool focused_ = false;
     bool mouse_selecting_ = false;
     mutable int char_x_[kDateFieldLength + 1] = {};  // caret x per position, from the last layout

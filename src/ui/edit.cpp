@@ -1,6 +1,7 @@
 #include "ui/edit.h"
 
 #include "ui/control_paint.h"
+#include "ui/font_cache.h"
 #include "ui/palette.h"
 #include "platform/text.h"
 
@@ -11,11 +12,13 @@ constexpr wchar_t kClassName[] = L"TsEdit";
 
 TsEdit::TsEdit(const Args& args) {
     RegisterClassOnce({.name = kClassName, .style = CS_DBLCLKS, .cursor = LoadCursorW(nullptr, IDC_IBEAM)});
-    font_ = palette::CreateFontOf(palette::kArialFace, 11, false, RUSSIAN_CHARSET);
+    font_ = ControlFont();
     black_ = CreateSolidBrush(palette::kBlack);
-    // The field itself is the tab stop; the focus it gets goes on to the EDIT.
-    CreateOf(kClassName, ChildArgs(args.parent, args.id, args.x, args.y, args.width, args.height,
-                                   WS_VISIBLE | WS_TABSTOP | WS_CLIPCHILDREN | (args.enabled ? 0 : WS_DISABLED)));
+    // The field itself is the tab stop; the focus it gets goes on to the
+    // EDIT, which holds the text.
+    WindowArgs window = ChildArgs(args, WS_VISIBLE | WS_TABSTOP | WS_CLIPCHILDREN);
+    window.caption.clear();
+    CreateOf(kClassName, window);
     edit_ = CreateWindowExW(0, L"EDIT", Widen(args.caption).c_str(),
                             WS_CHILD | WS_VISIBLE | ES_AUTOHSCROLL | (args.enabled ? 0 : WS_DISABLED), 0, 0, 1, 1,
                             Handle(), nullptr, GetModuleHandleW(nullptr), nullptr);
@@ -31,7 +34,6 @@ TsEdit::~TsEdit() {
     if (Handle() != nullptr) {
         DestroyWindow(Handle());
     }
-    DeleteObject(font_);
     DeleteObject(black_);
 }
 

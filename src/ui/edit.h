@@ -7,18 +7,14 @@
 #include <functional>
 #include <string>
 
+#include "ui/control_args.h"
 #include "ui/window.h"
 
 namespace orv::ui {
 
 class TsEdit final : public Window {
 public:
-    struct Args {
-        HWND parent = nullptr;
-        UINT id = 0;
-        int x = 0, y = 0, width = 0, height = 0;  // pixels at 96 DPI
-        std::string caption;  // the initial text
-        bool enabled = true;
+    struct Args : ControlArgs {  // caption: the initial text
         int max_length = 0;  // 0: no limit of our own
     };
 
@@ -43,7 +39,7 @@ private:
     void Paint();
 
     HWND edit_ = nullptr;
-    HFONT font_ = nullptr;
+    HFONT font_ = nullptr;  // shared, not ours to delete
     HBRUSH black_ = nullptr;
     bool focused_ = false;
 };

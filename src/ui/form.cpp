@@ -1,6 +1,7 @@
 #include "ui/form.h"
 
 #include <algorithm>
+#include <optional>
 #include <vector>
 
 namespace orv::ui {
@@ -67,9 +68,10 @@ void Form::CreateForm(const FormArgs& args) {
 }
 
 LRESULT Form::HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) {
-    LRESULT result = 0;
-    if (skin_provider_ && skin_provider_->Handle(message, wparam, lparam, result)) {
-        return result;
+    if (skin_provider_) {
+        if (const std::optional<LRESULT> result = skin_provider_->Handle(message, wparam, lparam)) {
+            return *result;
+        }
     }
     if (message == WM_COMMAND && lparam == 0 && Commands.Run(LOWORD(wparam))) {
         return 0;  // a menu item or a shortcut

@@ -1,6 +1,7 @@
 #include "ui/group_box.h"
 
 #include "ui/control_paint.h"
+#include "ui/font_cache.h"
 #include "ui/palette.h"
 
 namespace orv::ui {
@@ -8,15 +9,20 @@ namespace {
 constexpr wchar_t kClassName[] = L"TsGroupBox";
 }
 
-LRESULT HandleGroupFrameMessage(HWND hwnd, HFONT font, UINT message, WPARAM wparam, LPARAM lparam, bool& handled) {
-    handled = true;
+WindowArgs GroupFrameArgs(const ControlArgs& args) {
+    WindowArgs window = ChildArgs(args, WS_VISIBLE | WS_CLIPCHILDREN);
+    window.ex_style = WS_EX_CONTROLPARENT;
+    return window;
+}
+
+std::optional<LRESULT> HandleGroupFrameMessage(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
     switch (message) {
     case WM_ERASEBKGND:
         return 1;
     case WM_PAINT: {
         paint::BufferedPaint p(hwnd);
         paint::Fill(p.Dc(), p.Client(), palette::kWindow);
-        paint::GroupFrame(p.Dc(), p.Client(), font, paint::CaptionOf(hwnd), IsWindowEnabled(hwnd) != FALSE);
+        paint::GroupFrame(p.Dc(), p.Client(), ControlFont(), paint::CaptionOf(hwnd), IsWindowEnabled(hwnd) != FALSE);
         return 0;
     }
     case WM_SETTEXT: {
@@ -28,7 +34,7 @@ LRESULT HandleGroupFrameMessage(HWND hwnd, HFONT font, UINT message, WPARAM wpar
         InvalidateRect(hwnd, nullptr, FALSE);
         return 0;
     case WM_GETFONT:
-        return reinterpret_cast<LRESULT>(font);
+        return reinterpret_cast<LRESULT>(ControlFont());
     case WM_COMMAND:
     case WM_NOTIFY:
     case WM_CTLCOLOREDIT:
@@ -41,32 +47,26 @@ LRESULT HandleGroupFrameMessage(HWND hwnd, HFONT font, UINT message, WPARAM wpar
         }
         return 0;
     default:
-        handled = false;
-        return 0;
+        return std::nullopt;
     }
 }
 
 TsGroupBox::TsGroupBox(const Args& args) {
     RegisterClassOnce({.name = kClassName, .style = 0});
-    font_ = palette::CreateFontOf(palette::kArialFace, 11, false, RUSSIAN_CHARSET);
-    auto window = ChildArgs(args.parent, args.id, args.x, args.y, args.width, args.height,
-                            WS_VISIBLE | WS_CLIPCHILDREN | (args.enabled ? 0 : WS_DISABLED));
-    window.ex_style = WS_EX_CONTROLPARENT;
-    window.caption = args.caption;
-    CreateOf(kClassName, window);
+    CreateOf(kClassName, GroupFrameArgs(args));
 }
 
 TsGroupBox::~TsGroupBox() {
     if (Handle() != nullptr) {
         DestroyWindow(Handle());
     }
-    DeleteObject(font_);
 }
 
 LRESULT TsGroupBox::HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) {
-    bool handled = false;
-    const LRESULT result = HandleGroupFrameMessage(Handle(), font_, message, wparam, lparam, handled);
-    return handled ? result : DefaultHandling(message, wparam, lparam);
+    if (const auto result = HandleGroupFrameMessage(Handle(), message, wparam, lparam)) {
+        return *result;
+    }
+    return DefaultHandling(message, wparam, lparam);
 }
 
 }  // namespace orv::ui

@@ -5,35 +5,30 @@
 
 #include <windows.h>
 
-#include <string>
+#include <optional>
 
+#include "ui/control_args.h"
 #include "ui/window.h"
 
 namespace orv::ui {
 
 class TsGroupBox final : public Window {
 public:
-    struct Args {
-        HWND parent = nullptr;
-        UINT id = 0;
-        int x = 0, y = 0, width = 0, height = 0;  // pixels at 96 DPI
-        std::string caption;
-        bool enabled = true;
-    };
+    using Args = ControlArgs;
 
     explicit TsGroupBox(const Args& args);
     ~TsGroupBox() override;
 
 protected:
     LRESULT HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) override;
-
-private:
-    HFONT font_ = nullptr;
 };
 
-// What TsGroupBox and TsRadioGroup share: the messages of a group frame that
-// holds controls (painting, and their notifications passed on to the parent).
-// Sets handled when it answered the message.
-LRESULT HandleGroupFrameMessage(HWND hwnd, HFONT font, UINT message, WPARAM wparam, LPARAM lparam, bool& handled);
+// What TsGroupBox and TsRadioGroup share. The window of a group frame that
+// holds controls: a container that Tab and the arrow keys reach into.
+WindowArgs GroupFrameArgs(const ControlArgs& args);
+// The messages of a group frame: painting, and the notifications of the
+// controls inside passed on to the parent. The answer, or nullopt for a
+// message left to the default handling.
+std::optional<LRESULT> HandleGroupFrameMessage(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam);
 
 }  // namespace orv::ui

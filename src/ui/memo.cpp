@@ -1,6 +1,7 @@
 #include "ui/memo.h"
 
 #include "platform/text.h"
+#include "ui/font_cache.h"
 
 namespace orv::ui {
 
@@ -9,30 +10,32 @@ constexpr wchar_t kClassName[] = L"TsMemo";
 }
 
 TsMemo::TsMemo(const Args& args)
-    : lines_{std::string()}, background_(args.background), text_color_(args.text_color) {
+    : background_(args.background), text_color_(args.text_color) {
     WindowClassArgs cls;
     cls.name = kClassName;
     RegisterClassOnce(cls);
     background_brush_ = CreateSolidBrush(background_);
-    font_ = palette::CreateFontOf(palette::kArialFace, args.font_height, false, RUSSIAN_CHARSET);
 
-    CreateOf(kClassName, ChildArgs(args.parent, args.id, args.x, args.y, args.width, args.height,
-                                   WS_VISIBLE | WS_CLIPCHILDREN | WS_CLIPSIBLINGS));
+    // The text lives in the EDIT inside.
+    WindowArgs window = ChildArgs(args, WS_VISIBLE | WS_CLIPCHILDREN | WS_CLIPSIBLINGS);
+    window.caption.clear();
+    CreateOf(kClassName, window);
 
     RECT client;
     GetClientRect(Handle(), &client);
     edit_ = CreateWindowExW(0, L"EDIT", L"", WS_CHILD | WS_VISIBLE | WS_TABSTOP | ES_MULTILINE | ES_READONLY | ES_AUTOVSCROLL,
                             0, 0, client.right, client.bottom, Handle(), nullptr, GetModuleHandleW(nullptr), nullptr);
-    SendMessageW(edit_, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
+    SendMessageW(edit_, WM_SETFONT,
+                 reinterpret_cast<WPARAM>(SharedFont(palette::kArialFace, args.font_height, false, RUSSIAN_CHARSET)),
+                 FALSE);
     SendMessageW(edit_, EM_SETMARGINS, EC_LEFTMARGIN | EC_RIGHTMARGIN, MAKELPARAM(Scale(3), Scale(3)));
-    ShowLines();
+    SetLinesFrom(args.caption);  // no caption: one empty line
 }
 
 TsMemo::~TsMemo() {
     if (Handle() != nullptr) {
         DestroyWindow(Handle());
     }
-    DeleteObject(font_);
     DeleteObject(background_brush_);
 }
 
@@ -66,31 +69,32 @@ void TsMemo::ShowLines() {
     SetWindowTextW(edit_, Widen(text).c_str());
 }
 
+void TsMemo::SetLinesFrom(const std::string& text) {
+    lines_.clear();
+    std::size_t start = 0;
+    while (true) {
+        const std::size_t end = text.find('\n', start);
+        std::string line = text.substr(start, end == std::string::npos ? std::string::npos : end - start);
+        if (!line.empty() && line.back() == '\r') {
+            line.pop_back();
+        }
+        lines_.push_back(std::move(line));
+        if (end == std::string::npos) {
+            break;
+        }
+        start = end + 1;
+    }
+    ShowLines();
+}
+
 LRESULT TsMemo::HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) {
     switch (message) {
     case WM_GETTEXT:
     case WM_GETTEXTLENGTH:
         return SendMessageW(edit_, message, wparam, lparam);
-    case WM_SETTEXT: {
-        // Replaces the lines with the given text, split at line breaks.
-        const std::string text = lparam ? Narrow(reinterpret_cast<const wchar_t*>(lparam)) : std::string();
-        lines_.clear();
-        std::size_t start = 0;
-        while (true) {
-            const std::size_t end = text.find('\n', start);
-            std::string line = text.substr(start, end == std::string::npos ? std::string::npos : end - start);
-            if (!line.empty() && line.back() == '\r') {
-                line.pop_back();
-            }
-            lines_.push_back(std::move(line));
-            if (end == std::string::npos) {
-                break;
-            }
-            start = end + 1;
-        }
-        ShowLines();
+    case WM_SETTEXT:
+        SetLinesFrom(lparam ? Narrow(reinterpret_cast<const wchar_t*>(lparam)) : std::string());
         return TRUE;
-    }
     case WM_SETFOCUS:
         SetFocus(edit_);
         return 0;

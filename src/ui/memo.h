@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "dateengine/span_report.h"
+#include "ui/control_args.h"
 #include "ui/palette.h"
 #include "ui/window.h"
 
@@ -12,10 +13,11 @@ namespace orv::ui {
 
 class TsMemo final : public Window, public SpanReportPane {
 public:
-    struct Args {
-        HWND parent = nullptr;
-        UINT id = 0;
-        int x = 0, y = 0, width = 138, height = 203;  // pixels at 96 DPI
+    struct Args : ControlArgs {  // caption: the initial text, lines split at line breaks
+        Args() {
+            width = 138;
+            height = 203;
+        }
         COLORREF background = palette::kBlack;
         COLORREF text_color = palette::kSilver;
         int font_height = 13;
@@ -38,11 +40,12 @@ protected:
 
 private:
     void ShowLines();
+    // Replaces the lines with the text, split at line breaks.
+    void SetLinesFrom(const std::string& text);
 
     std::vector<std::string> lines_;
     int updating_ = 0;  // lines are shown when the outermost update ends
     HWND edit_ = nullptr;
-    HFONT font_ = nullptr;
     HBRUSH background_brush_ = nullptr;
     COLORREF background_;
     COLORREF text_color_;

@@ -8,6 +8,8 @@
 #include "dateengine/clock.h"
 #include "dateengine/locale_settings.h"
 #include "platform/text.h"
+#include "ui/control_paint.h"
+#include "ui/font_cache.h"
 
 namespace orv::ui {
 namespace {
@@ -19,7 +21,6 @@ constexpr int kTitleHeight = 20;
 constexpr int kStripHeight = 3;
 constexpr int kTodayHeight = 18;
 constexpr int kNavButtonWidth = 18;
-constexpr int kFontHeight = 11;
 constexpr int kMenuLift = 120;
 // The common controls library's word for "today".
 constexpr UINT kTodayStringId = 4163;
@@ -83,26 +84,21 @@ TsMonthCalendar::TsMonthCalendar(const Args& args) : args_(args), model_(ClockDa
     metrics_.today_height = Scale(kTodayHeight);
     metrics_.button_width = Scale(kNavButtonWidth);
     today_caption_ = orv::TodayCaption(PlatformTodayWord());
-    font_ = palette::CreateFontOf(palette::kArialFace, kFontHeight, false, RUSSIAN_CHARSET);
-    bold_font_ = palette::CreateFontOf(palette::kArialFace, kFontHeight, true, RUSSIAN_CHARSET);
+    font_ = ControlFont();
+    bold_font_ = ControlFont(true);
 
     WindowClassArgs cls;
     cls.name = kClassName;
     cls.style = CS_DBLCLKS;
     RegisterClassOnce(cls);
 
-    WindowArgs window = ChildArgs(args.parent, args.id, args.x, args.y, args.width, args.height,
-                                  WS_VISIBLE | WS_CLIPSIBLINGS | (args.tab_stop ? WS_TABSTOP : 0));
-    window.caption = " ";
-    CreateOf(kClassName, window);
+    CreateOf(kClassName, ChildArgs(args, WS_VISIBLE | WS_CLIPSIBLINGS | (args.tab_stop ? WS_TABSTOP : 0)));
 }
 
 TsMonthCalendar::~TsMonthCalendar() {
     if (year_menu_ != nullptr) {
         DestroyMenu(year_menu_);
     }
-    DeleteObject(font_);
-    DeleteObject(bold_font_);
 }
 
 TDateTime TsMonthCalendar::CalendarDate() const {
@@ -488,18 +484,8 @@ LRESULT TsMonthCalendar::HandleMessage(UINT message, WPARAM wparam, LPARAM lpara
     case WM_ERASEBKGND:
         return 1;
     case WM_PAINT: {
-        PAINTSTRUCT ps;
-        const HDC dc = BeginPaint(Handle(), &ps);
-        const RECT client = ClientRect();
-        const HDC buffer = CreateCompatibleDC(dc);
-        const HBITMAP bitmap = CreateCompatibleBitmap(dc, std::max<LONG>(client.right, 1), std::max<LONG>(client.bottom, 1));
-        const HGDIOBJ old = SelectObject(buffer, bitmap);
-        Paint(buffer, client);
-        BitBlt(dc, 0, 0, client.right, client.bottom, buffer, 0, 0, SRCCOPY);
-        SelectObject(buffer, old);
-        DeleteObject(bitmap);
-        DeleteDC(buffer);
-        EndPaint(Handle(), &ps);
+        paint::BufferedPaint p(Handle());
+        Paint(p.Dc(), p.Client());
         return 0;
     }
     case WM_SETFOCUS:
@@ -589,9 +575,13 @@ LRESULT TsMonthCalendar::HandleMessage(UINT message, WPARAM wparam, LPARAM lpara
         wheel_remainder_ += GET_WHEEL_DELTA_WPARAM(wparam);
         const int steps = wheel_remainder_ / WHEEL_DELTA;
         wheel_remainder_ -= steps * WHEEL_DELTA;
-        if (steps != 0) {
+        // Each notch is a move of its own, with its own click: a message
+        // may carry several.
+        const HWND self = Handle();
+        const int step = steps < 0 ? -1 : 1;
+        for (int i = 0; i != steps && IsWindow(self); i += step) {
             SyncFirstWeekday();
-            Apply(model_.Wheel(steps));
+            Apply(model_.Wheel(step));
         }
         return 0;
     }

@@ -15,6 +15,7 @@
 
 #include "dateengine/datetime.h"
 #include "dateengine/month_calendar_model.h"
+#include "ui/control_args.h"
 #include "ui/palette.h"
 #include "ui/window.h"
 
@@ -29,10 +30,12 @@ enum WeekdayBits : std::uint8_t {
 
 class TsMonthCalendar final : public Window {
 public:
-    struct Args {
-        HWND parent = nullptr;
-        UINT id = 0;
-        int x = 0, y = 0, width = 200, height = 203;  // pixels at 96 DPI
+    struct Args : ControlArgs {  // caption: the window text, not shown
+        Args() {
+            width = 200;
+            height = 203;
+            caption = " ";
+        }
         bool show_today_btn = false;
         std::uint8_t weekends = kSundayBit;
         COLORREF weekend_color = palette::kRed;
@@ -115,7 +118,7 @@ private:
     Metrics metrics_{};
     mutable MonthCalendarModel model_;
     std::string today_caption_;
-    HFONT font_ = nullptr;
+    HFONT font_ = nullptr;  // both shared, not ours to delete
     HFONT bold_font_ = nullptr;
     HMENU year_menu_ = nullptr;
     Part pressed_ = Part::None;

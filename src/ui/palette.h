@@ -31,7 +31,8 @@ constexpr COLORREF Tint(COLORREF c, int amount) {
 }
 
 // A font of the given character height in pixels at 96 DPI (the layouts'
-// "height"), scaled to the system's DPI. The caller owns the font.
+// "height"), scaled to the system's DPI. The caller owns the font; the
+// controls share theirs instead (SharedFont, ui/font_cache.h).
 HFONT CreateFontOf(const wchar_t* face, int height96, bool bold = false, BYTE charset = DEFAULT_CHARSET);
 
 // Fonts the layouts use.

@@ -2,8 +2,6 @@
 
 #include <vector>
 
-#include "ui/palette.h"
-
 namespace orv::ui {
 namespace {
 
@@ -39,25 +37,12 @@ std::vector<HWND> GroupOf(HWND hwnd) {
 
 }  // namespace
 
-TsRadioButton::TsRadioButton(const Args& args) : checked_(args.checked) {
-    RegisterClassOnce({.name = kClassName, .style = CS_DBLCLKS});
+TsRadioButton::TsRadioButton(const Args& args)
+    : CheckControl(args.checked, paint::Glyph::kRadio, DLGC_RADIOBUTTON | DLGC_BUTTON) {
     // BS_AUTORADIOBUTTON tells the dialog manager to check it when an arrow
     // key moves the focus onto it.
-    auto window = ChildArgs(args.parent, args.id, args.x, args.y, args.width, args.height,
-                            WS_VISIBLE | BS_AUTORADIOBUTTON | (args.group_start ? WS_GROUP : 0) |
-                                (args.enabled ? 0 : WS_DISABLED));
-    window.caption = args.caption;
-    CreateOf(kClassName, window);
+    Create(kClassName, args, WS_VISIBLE | BS_AUTORADIOBUTTON | (args.group_start ? WS_GROUP : 0));
     UpdateGroup();
-}
-
-TsRadioButton::~TsRadioButton() = default;
-
-void TsRadioButton::SetState(bool checked) {
-    if (checked_ != checked) {
-        checked_ = checked;
-        InvalidateRect(Handle(), nullptr, FALSE);
-    }
 }
 
 void TsRadioButton::SetChecked(bool checked) {
@@ -67,7 +52,7 @@ void TsRadioButton::SetChecked(bool checked) {
 
 void TsRadioButton::UpdateGroup() {
     const std::vector<HWND> group = GroupOf(Handle());
-    if (checked_) {
+    if (Checked()) {
         for (HWND w : group) {
             if (w != Handle() && SendMessageW(w, BM_GETCHECK, 0, 0) == BST_CHECKED) {
                 // Through the sibling's own object, so that its tab stop follows.
@@ -92,42 +77,25 @@ void TsRadioButton::UpdateGroup() {
 
 void TsRadioButton::Click() {
     // Only a change is a click: the checked button clicked again stays as it is.
-    if (!IsWindowEnabled(Handle()) || checked_) {
+    if (!IsWindowEnabled(Handle()) || Checked()) {
         return;
     }
     SetChecked(true);
     ReportClick();
 }
 
-void TsRadioButton::Paint() {
-    paint::PaintCheckControl(Handle(), font_, paint::Glyph::kRadio, checked_, press_);
-}
-
 LRESULT TsRadioButton::HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) {
-    switch (message) {
-    case WM_GETDLGCODE:
-        return DLGC_RADIOBUTTON | DLGC_BUTTON;
-    case BM_GETCHECK:
-        return checked_ ? BST_CHECKED : BST_UNCHECKED;
-    case BM_SETCHECK:
-        SetChecked(wparam == BST_CHECKED);
-        return 0;
-    case BM_CLICK:
-        Click();
-        return 0;
-    case WM_SETFOCUS:
+    if (message == WM_SETFOCUS) {
         // Focus that comes by the keyboard (an arrow key within the group)
         // checks the button, as with the system's auto radio buttons; a mouse
         // press waits for its release.
         paint::HandlePress(Handle(), press_, message, wparam, lparam, nullptr, nullptr);
-        if (!checked_ && GetKeyState(VK_LBUTTON) >= 0) {
+        if (!Checked() && GetKeyState(VK_LBUTTON) >= 0) {
             Click();
         }
         return 0;
-    default:
-        break;
     }
-    return ClickableControl::HandleMessage(message, wparam, lparam);
+    return CheckControl::HandleMessage(message, wparam, lparam);
 }
 
 }  // namespace orv::ui

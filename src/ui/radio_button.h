@@ -5,33 +5,21 @@
 
 #include <windows.h>
 
-#include <functional>
-#include <string>
-
-#include "ui/control_paint.h"
-#include "ui/clickable_control.h"
+#include "ui/check_control.h"
 
 namespace orv::ui {
 
-class TsRadioButton final : public ClickableControl {
+class TsRadioButton final : public CheckControl {
 public:
-    struct Args {
-        HWND parent = nullptr;
-        UINT id = 0;
-        int x = 0, y = 0, width = 0, height = 0;  // pixels at 96 DPI
-        std::string caption;
-        bool enabled = true;
+    struct Args : ControlArgs {
         bool checked = false;
         bool group_start = false;  // WS_GROUP: the first of a group
     };
 
     explicit TsRadioButton(const Args& args);
-    ~TsRadioButton() override;
 
-    bool Checked() const { return checked_; }
     // Checking unchecks the other radio buttons of the group; never raises OnClick.
-    void SetChecked(bool checked);
-
+    void SetChecked(bool checked) override;
 
 protected:
     LRESULT HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) override;
@@ -40,11 +28,7 @@ private:
     // OnClick: after the user checked it (a click, Space, an arrow key
     // moving into it, BM_CLICK); not when it was checked already.
     void Click() override;
-    void Paint() override;
-    void SetState(bool checked);  // this button alone
-    void UpdateGroup();           // siblings unchecked, the tab stop on the checked one
-
-    bool checked_ = false;
+    void UpdateGroup();  // siblings unchecked, the tab stop on the checked one
 };
 
 }  // namespace orv::ui

@@ -1,8 +1,6 @@
 #include "ui/radio_group.h"
 
-#include "ui/control_paint.h"
 #include "ui/group_box.h"
-#include "ui/palette.h"
 
 namespace orv::ui {
 namespace {
@@ -18,12 +16,7 @@ constexpr int kSideMargin = 8;
 
 TsRadioGroup::TsRadioGroup(const Args& args) {
     RegisterClassOnce({.name = kClassName, .style = 0});
-    font_ = palette::CreateFontOf(palette::kArialFace, 11, false, RUSSIAN_CHARSET);
-    auto window = ChildArgs(args.parent, args.id, args.x, args.y, args.width, args.height,
-                            WS_VISIBLE | WS_CLIPCHILDREN | (args.enabled ? 0 : WS_DISABLED));
-    window.ex_style = WS_EX_CONTROLPARENT;
-    window.caption = args.caption;
-    CreateOf(kClassName, window);
+    CreateOf(kClassName, GroupFrameArgs(args));
 
     // The items share the room below the caption evenly, one under the other.
     const int count = static_cast<int>(args.items.size());
@@ -55,7 +48,6 @@ TsRadioGroup::~TsRadioGroup() {
     if (Handle() != nullptr) {
         DestroyWindow(Handle());
     }
-    DeleteObject(font_);
 }
 
 int TsRadioGroup::ItemIndex() const {
@@ -101,9 +93,10 @@ LRESULT TsRadioGroup::HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) 
     default:
         break;
     }
-    bool handled = false;
-    const LRESULT result = HandleGroupFrameMessage(Handle(), font_, message, wparam, lparam, handled);
-    return handled ? result : DefaultHandling(message, wparam, lparam);
+    if (const auto result = HandleGroupFrameMessage(Handle(), message, wparam, lparam)) {
+        return *result;
+    }
+    return DefaultHandling(message, wparam, lparam);
 }
 
 }  // namespace orv::ui

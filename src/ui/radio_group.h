@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "ui/control_args.h"
 #include "ui/radio_button.h"
 #include "ui/window.h"
 
@@ -16,12 +17,7 @@ namespace orv::ui {
 
 class TsRadioGroup final : public Window {
 public:
-    struct Args {
-        HWND parent = nullptr;
-        UINT id = 0;
-        int x = 0, y = 0, width = 0, height = 0;  // pixels at 96 DPI
-        std::string caption;
-        bool enabled = true;
+    struct Args : ControlArgs {
         std::vector<std::string> items;
         int item_index = -1;  // -1: none chosen
     };
@@ -44,7 +40,6 @@ protected:
     LRESULT HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) override;
 
 private:
-    HFONT font_ = nullptr;
     std::vector<std::unique_ptr<TsRadioButton>> items_;
 };
 

@@ -90,17 +90,18 @@ void TsSkinProvider::PaintTitleButton() {
     ReleaseDC(form_, dc);
 }
 
-bool TsSkinProvider::Handle(UINT message, WPARAM wparam, LPARAM lparam, LRESULT& result) {
+std::optional<LRESULT> TsSkinProvider::Handle(UINT message, WPARAM wparam, LPARAM lparam) {
     if (!TitleButton && message != WM_WINDOWPOSCHANGING) {
-        return false;
+        return std::nullopt;
     }
     switch (message) {
     case WM_NCPAINT:
     case WM_NCACTIVATE:
-    case WM_SETTEXT:
-        result = DefWindowProcW(form_, message, wparam, lparam);
+    case WM_SETTEXT: {
+        const LRESULT result = DefWindowProcW(form_, message, wparam, lparam);
         PaintTitleButton();
-        return true;
+        return result;
+    }
     case WM_NCHITTEST: {
         POINT p{static_cast<short>(LOWORD(lparam)), static_cast<short>(HIWORD(lparam))};
         RECT window;
@@ -109,10 +110,9 @@ bool TsSkinProvider::Handle(UINT message, WPARAM wparam, LPARAM lparam, LRESULT&
         p.y -= window.top;
         const RECT button = TitleButtonRect();
         if (PtInRect(&button, p)) {
-            result = HTOBJECT;
-            return true;
+            return HTOBJECT;
         }
-        return false;
+        return std::nullopt;
     }
     case WM_NCLBUTTONDOWN:
     case WM_NCLBUTTONDBLCLK:
@@ -121,10 +121,9 @@ bool TsSkinProvider::Handle(UINT message, WPARAM wparam, LPARAM lparam, LRESULT&
             pressed_look_ = true;
             SetCapture(form_);
             PaintTitleButton();
-            result = 0;
-            return true;
+            return 0;
         }
-        return false;
+        return std::nullopt;
     case WM_MOUSEMOVE:
         if (tracking_) {
             const bool over = OverTitleButton(lparam);
@@ -132,10 +131,9 @@ bool TsSkinProvider::Handle(UINT message, WPARAM wparam, LPARAM lparam, LRESULT&
                 pressed_look_ = over;
                 PaintTitleButton();
             }
-            result = 0;
-            return true;
+            return 0;
         }
-        return false;
+        return std::nullopt;
     case WM_LBUTTONUP:
         if (tracking_) {
             const bool over = OverTitleButton(lparam);
@@ -146,17 +144,16 @@ bool TsSkinProvider::Handle(UINT message, WPARAM wparam, LPARAM lparam, LRESULT&
             if (over && OnTitleButtonMouseUp) {
                 OnTitleButtonMouseUp();
             }
-            result = 0;
-            return true;
+            return 0;
         }
-        return false;
+        return std::nullopt;
     case WM_CAPTURECHANGED:
         if (tracking_ && reinterpret_cast<HWND>(lparam) != form_) {
             tracking_ = false;
             pressed_look_ = false;
             PaintTitleButton();
         }
-        return false;
+        return std::nullopt;
     case WM_WINDOWPOSCHANGING:
         if (ScreenSnap) {
             auto* pos = reinterpret_cast<WINDOWPOS*>(lparam);
@@ -177,9 +174,9 @@ bool TsSkinProvider::Handle(UINT message, WPARAM wparam, LPARAM lparam, LRESULT&
                 }
             }
         }
-        return false;
+        return std::nullopt;
     default:
-        return false;
+        return std::nullopt;
     }
 }
 

@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include <functional>
+#include <optional>
 
 namespace orv::ui {
 
@@ -24,9 +25,9 @@ public:
     // pressed on it.
     std::function<void()> OnTitleButtonMouseUp;
 
-    // Lets the provider see the form's messages first; true when it handled
-    // one completely (result holds the answer).
-    bool Handle(UINT message, WPARAM wparam, LPARAM lparam, LRESULT& result);
+    // Lets the provider see the form's messages first: the answer to a
+    // message it handled completely, nullopt for one the form handles.
+    std::optional<LRESULT> Handle(UINT message, WPARAM wparam, LPARAM lparam);
 
     // The extra button's rectangle in window coordinates.
     RECT TitleButtonRect() const;

@@ -161,6 +161,32 @@ TEST_F(DateEditTest, ShowsTodayAtCreationAndAnswersTextMessages) {
     EXPECT_EQ(Text(), "15.06.2026");
 }
 
+TEST_F(DateEditTest, CaptionIsTheInitialTextInsteadOfToday) {
+    struct Case {
+        const char* caption;
+        bool default_today;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"05.03.2024", true, "05.03.2024"},
+        {"", true, "15.06.2026"},
+        {"", false, "  .  .    "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.caption);
+        ui::TsDateEdit::Args args;
+        args.parent = host_->Handle();
+        args.id = 50;
+        args.y = 60;
+        args.caption = c.caption;
+        args.default_today = c.default_today;
+        args.enabled = false;
+        const ui::TsDateEdit field(args);
+        EXPECT_EQ(TextOf(field.Handle()), c.text);
+        EXPECT_FALSE(IsWindowEnabled(field.Handle()));
+    }
+}
+
 TEST_F(DateEditTest, TypedDigitsSkipSeparatorsAndOtherCharactersAreRefused) {
     TypeText(L"0503");
     EXPECT_EQ(Text(), "05.03.2026");

@@ -264,6 +264,52 @@ TEST_F(MonthCalendarGui, DayClickTakesTheFocusAndWheelMovesByRows) {
     EXPECT_EQ(clicks_, 3);
 }
 
+// WM_MOUSEWHEEL messages with the given deltas, one after the other: a
+// message may carry several notches (a fast wheel, a high-resolution one) or
+// part of one.
+struct WheelCase {
+    const char* name;
+    TDateTime start;
+    std::vector<int> deltas;
+    TDateTime expected;
+    int clicks;
+    int changes;
+};
+
+void PrintTo(const WheelCase& c, std::ostream* os) { *os << c.name; }
+
+class MonthCalendarWheel : public MonthCalendarGui, public testing::WithParamInterface<WheelCase> {};
+
+TEST_P(MonthCalendarWheel, EveryNotchMovesARowAndReportsAClick) {
+    const WheelCase& c = GetParam();
+    Start(c.start);
+    POINT screen = CentreOfDay(SplitDate(c.start).day);
+    ClientToScreen(Calendar(), &screen);
+    for (const int delta : c.deltas) {
+        SendMessageW(Calendar(), WM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<WORD>(static_cast<short>(delta))),
+                     MAKELPARAM(screen.x, screen.y));
+    }
+    EXPECT_EQ(Text(calendar_->CalendarDate()), Text(c.expected));
+    EXPECT_EQ(clicks_, c.clicks);
+    EXPECT_EQ(changes_, c.changes);
+}
+
+// March 2024 under a Monday start: 1 March is a Friday in the first row;
+// in September 2024 the fifth row ends on the 29th and the sixth holds
+// the 30th alone, in the first column.
+INSTANTIATE_TEST_SUITE_P(
+    Notches, MonthCalendarWheel,
+    testing::Values(
+        WheelCase{"three notches down in one message", D(2024, 3, 6), {-3 * WHEEL_DELTA}, D(2024, 3, 27), 3, 3},
+        WheelCase{"two notches up in one message", D(2024, 3, 27), {2 * WHEEL_DELTA}, D(2024, 3, 13), 2, 2},
+        WheelCase{"down onto cells without a day", D(2024, 9, 17), {-3 * WHEEL_DELTA}, D(2024, 9, 24), 3, 1},
+        WheelCase{"up past the first row", D(2024, 3, 8), {3 * WHEEL_DELTA}, D(2024, 3, 1), 1, 1},
+        WheelCase{"up in the first row", D(2024, 3, 1), {WHEEL_DELTA}, D(2024, 3, 1), 0, 0},
+        WheelCase{"part of a notch", D(2024, 3, 13), {40}, D(2024, 3, 13), 0, 0},
+        WheelCase{"parts that add up to a notch", D(2024, 3, 13), {40, 80}, D(2024, 3, 6), 1, 1},
+        WheelCase{"parts in opposite directions", D(2024, 3, 13), {-80, 40, -80}, D(2024, 3, 20), 1, 1},
+        WheelCase{"a notch and a half, then a half", D(2024, 3, 13), {-180, -60}, D(2024, 3, 27), 2, 2}));
+
 // ---------------------------------------------------------------- keys
 
 struct KeyCase {

@@ -8,6 +8,7 @@
 
 #include <cstdlib>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -15,7 +16,9 @@
 #include "ui/button.h"
 #include "ui/check_box.h"
 #include "ui/edit.h"
+#include "ui/font_cache.h"
 #include "ui/group_box.h"
+#include "ui/memo.h"
 #include "ui/palette.h"
 #include "ui/radio_button.h"
 #include "ui/radio_group.h"
@@ -69,37 +72,48 @@ POINT Centre(HWND hwnd) {
 
 void Click(HWND hwnd) { test::LeftClick(hwnd, Centre(hwnd)); }
 
+// A radio group's arguments, filled in member by member: GCC 12 warns of
+// "maybe uninitialized" strings (wrongly) for the braced form with its items.
+ui::TsRadioGroup::Args GroupArgs(const ui::ControlArgs& frame, std::vector<std::string> items, int item_index) {
+    ui::TsRadioGroup::Args args;
+    static_cast<ui::ControlArgs&>(args) = frame;
+    args.items = std::move(items);
+    args.item_index = item_index;
+    return args;
+}
+
 class SmallControlsTest : public ::testing::Test {
 protected:
     void SetUp() override {
         host_ = std::make_unique<Host>();
         const HWND h = host_->Handle();
         // Created in the tab order of the Add/Subtract window.
-        par_ = std::make_unique<ui::TsRadioGroup>(ui::TsRadioGroup::Args{
-            .parent = h, .id = 1, .x = 160, .y = 0, .width = 145, .height = 65, .caption = "Параметры:",
-            .items = {"Прибавить", "Отнять"}, .item_index = 0});
-        vel_ = std::make_unique<ui::TsRadioGroup>(ui::TsRadioGroup::Args{
-            .parent = h, .id = 2, .x = 0, .y = 74, .width = 153, .height = 127, .caption = "Величины:",
-            .items = {"Дни", "Недели", "Месяцы", "Годы"}, .item_index = 3});
+        par_ = std::make_unique<ui::TsRadioGroup>(
+            GroupArgs({.parent = h, .id = 1, .x = 160, .y = 0, .width = 145, .height = 65, .caption = "Параметры:"},
+                      {"Прибавить", "Отнять"}, 0));
+        vel_ = std::make_unique<ui::TsRadioGroup>(
+            GroupArgs({.parent = h, .id = 2, .x = 0, .y = 74, .width = 153, .height = 127, .caption = "Величины:"},
+                      {"Дни", "Недели", "Месяцы", "Годы"}, 3));
         edit_ = std::make_unique<ui::TsEdit>(
-            ui::TsEdit::Args{.parent = h, .id = 3, .x = 160, .y = 69, .width = 145, .height = 22, .caption = "", .max_length = 12});
+            ui::TsEdit::Args{{.parent = h, .id = 3, .x = 160, .y = 69, .width = 145, .height = 22, .caption = ""},
+                             /*max_length=*/12});
         button_ = std::make_unique<ui::TsButton>(ui::TsButton::Args{
-            .parent = h, .id = 4, .x = 176, .y = 96, .width = 113, .height = 25, .caption = "Подсчитать"});
+            {.parent = h, .id = 4, .x = 176, .y = 96, .width = 113, .height = 25, .caption = "Подсчитать"}});
         box1_ = std::make_unique<ui::TsGroupBox>(ui::TsGroupBox::Args{
             .parent = h, .id = 5, .x = 160, .y = 152, .width = 145, .height = 49, .caption = "Вывести на календарь:"});
         check1_ = std::make_unique<ui::TsCheckBox>(ui::TsCheckBox::Args{
-            .parent = box1_->Handle(), .id = 6, .x = 9, .y = 18, .width = 60, .height = 20, .caption = "Левый"});
+            {.parent = box1_->Handle(), .id = 6, .x = 9, .y = 18, .width = 60, .height = 20, .caption = "Левый"}});
         check2_ = std::make_unique<ui::TsCheckBox>(ui::TsCheckBox::Args{
-            .parent = box1_->Handle(), .id = 7, .x = 72, .y = 18, .width = 66, .height = 20, .caption = "Правый"});
+            {.parent = box1_->Handle(), .id = 7, .x = 72, .y = 18, .width = 66, .height = 20, .caption = "Правый"}});
         box2_ = std::make_unique<ui::TsGroupBox>(ui::TsGroupBox::Args{
             .parent = h, .id = 8, .x = 0, .y = 0, .width = 153, .height = 73, .caption = "Дата:"});
         radio1_ = std::make_unique<ui::TsRadioButton>(ui::TsRadioButton::Args{
-            .parent = box2_->Handle(), .id = 9, .x = 8, .y = 16, .width = 60, .height = 20, .caption = "Левый",
-            .checked = true, .group_start = true});
+            {.parent = box2_->Handle(), .id = 9, .x = 8, .y = 16, .width = 60, .height = 20, .caption = "Левый"},
+            /*checked=*/true, /*group_start=*/true});
         radio2_ = std::make_unique<ui::TsRadioButton>(ui::TsRadioButton::Args{
-            .parent = box2_->Handle(), .id = 10, .x = 80, .y = 16, .width = 66, .height = 20, .caption = "Правый"});
+            {.parent = box2_->Handle(), .id = 10, .x = 80, .y = 16, .width = 66, .height = 20, .caption = "Правый"}});
         radio3_ = std::make_unique<ui::TsRadioButton>(ui::TsRadioButton::Args{
-            .parent = box2_->Handle(), .id = 11, .x = 8, .y = 40, .width = 55, .height = 20, .caption = "Свое:"});
+            {.parent = box2_->Handle(), .id = 11, .x = 8, .y = 40, .width = 55, .height = 20, .caption = "Свое:"}});
 
         par_->OnClick = [this] { log_.push_back("par " + std::to_string(par_->ItemIndex())); };
         vel_->OnClick = [this] { log_.push_back("vel " + std::to_string(vel_->ItemIndex())); };
@@ -176,8 +190,8 @@ TEST_F(SmallControlsTest, ClassesCaptionsAndTabStopsAsOutsideScriptsSeeThem) {
 }
 
 TEST_F(SmallControlsTest, DialogCodesTellTheDialogManagerWhatEachControlIs) {
-    ui::TsButton ok({.parent = host_->Handle(), .id = 20, .x = 0, .y = 0, .width = 10, .height = 10,
-                     .caption = "OK", .default_button = true});
+    ui::TsButton ok({{.parent = host_->Handle(), .id = 20, .x = 0, .y = 0, .width = 10, .height = 10, .caption = "OK"},
+                     /*default_button=*/true});
     struct Case {
         HWND hwnd;
         LRESULT code;
@@ -447,13 +461,107 @@ TEST_F(SmallControlsTest, TabFollowsCreationOrderThroughGroupBoxChildren) {
     EXPECT_EQ(TakeLog(), Log{}) << "moving the focus clicked nothing";
 }
 
+// ------------------------------------------------------------ creation and fonts
+
+TEST_F(SmallControlsTest, ControlsCreatedDisabledStartDisabled) {
+    const HWND h = host_->Handle();
+    const ui::ControlArgs off{.parent = h, .id = 40, .x = 0, .y = 0, .width = 40, .height = 20, .enabled = false};
+    const ui::TsButton button({off});
+    const ui::TsCheckBox check({off});
+    const ui::TsRadioButton radio({off});
+    const ui::TsGroupBox box(off);
+    const ui::TsEdit edit({off});
+    ui::TsMemo::Args memo_args;
+    static_cast<ui::ControlArgs&>(memo_args) = off;
+    const ui::TsMemo memo(memo_args);
+    const ui::TsRadioGroup group(GroupArgs(off, {"Дни"}, 0));
+    for (HWND hwnd : {button.Handle(), check.Handle(), radio.Handle(), box.Handle(), edit.Handle(), edit.EditHandle(),
+                      memo.Handle(), group.Handle(), group.ItemHandle(0)}) {
+        EXPECT_FALSE(IsWindowEnabled(hwnd)) << test::TextOf(hwnd);
+    }
+    Click(check.Handle());
+    EXPECT_FALSE(check.Checked());
+}
+
+TEST_F(SmallControlsTest, MemoCaptionIsItsFirstText) {
+    struct Case {
+        const char* caption;
+        std::vector<std::string> lines;
+    };
+    const Case cases[] = {
+        {"", {""}},
+        {"В величинах:\r\nЛет: 0", {"В величинах:", "Лет: 0"}},
+        {"a\nb\n", {"a", "b", ""}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.caption);
+        ui::TsMemo::Args args;
+        args.parent = host_->Handle();
+        args.caption = c.caption;
+        const ui::TsMemo memo(args);
+        EXPECT_EQ(memo.Lines(), c.lines);
+        std::string joined;
+        for (std::size_t i = 0; i < c.lines.size(); ++i) {
+            joined += (i == 0 ? "" : "\r\n") + c.lines[i];
+        }
+        EXPECT_EQ(TextOf(memo.Handle()), joined);
+    }
+}
+
+TEST(SharedFont, EachDistinctFontIsMadeOnceAsAsked) {
+    struct Case {
+        const wchar_t* face;
+        int height96;
+        bool bold;
+        BYTE charset;
+    };
+    const Case cases[] = {
+        {ui::palette::kArialFace, 11, false, RUSSIAN_CHARSET},
+        {ui::palette::kArialFace, 11, true, RUSSIAN_CHARSET},
+        {ui::palette::kArialFace, 13, false, RUSSIAN_CHARSET},
+        {ui::palette::kArialFace, 11, false, DEFAULT_CHARSET},
+        {ui::palette::kFormFace, 11, false, RUSSIAN_CHARSET},
+    };
+    std::set<HFONT> fonts;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.height96 << (c.bold ? " bold " : " ") << int{c.charset});
+        const HFONT font = ui::SharedFont(c.face, c.height96, c.bold, c.charset);
+        ASSERT_NE(font, nullptr);
+        EXPECT_EQ(ui::SharedFont(c.face, c.height96, c.bold, c.charset), font) << "asked again: the same font";
+        EXPECT_TRUE(fonts.insert(font).second) << "another font asked for: another font";
+        LOGFONTW lf{};
+        ASSERT_EQ(GetObjectW(font, sizeof lf, &lf), static_cast<int>(sizeof lf));
+        EXPECT_STREQ(lf.lfFaceName, c.face);
+        EXPECT_EQ(lf.lfHeight, -ui::Scale(c.height96));
+        EXPECT_EQ(lf.lfWeight, c.bold ? FW_BOLD : FW_NORMAL);
+        EXPECT_EQ(lf.lfCharSet, c.charset);
+    }
+    EXPECT_EQ(ui::ControlFont(), ui::SharedFont(ui::palette::kArialFace, 11, false, RUSSIAN_CHARSET));
+    EXPECT_EQ(ui::ControlFont(true), ui::SharedFont(ui::palette::kArialFace, 11, true, RUSSIAN_CHARSET));
+}
+
+TEST_F(SmallControlsTest, ControlsShareOneFontThatOutlivesThem) {
+    const HFONT font = ui::ControlFont();
+    for (HWND hwnd : {button_->Handle(), check1_->Handle(), radio1_->Handle(), par_->Handle(), par_->ItemHandle(0),
+                      box1_->Handle(), edit_->Handle(), edit_->EditHandle()}) {
+        EXPECT_EQ(reinterpret_cast<HFONT>(SendMessageW(hwnd, WM_GETFONT, 0, 0)), font) << TextOf(hwnd);
+    }
+    button_.reset();
+    check2_.reset();
+    edit_.reset();
+    par_.reset();
+    EXPECT_EQ(GetObjectType(font), static_cast<DWORD>(OBJ_FONT)) << "the controls that went left the font alone";
+    Click(check1_->Handle());
+    EXPECT_EQ(TakeLog(), (Log{"check1 on"}));
+}
+
 // Not a test: keeps the window on the screen for a screenshot
 // (--gtest_also_run_disabled_tests, ORV_SHOWCASE_MS milliseconds).
 TEST_F(SmallControlsTest, DISABLED_Showcase) {
     edit_->SetText("12");
     check1_->SetChecked(true);
-    ui::TsButton off({.parent = host_->Handle(), .id = 30, .x = 176, .y = 124, .width = 113, .height = 25,
-                      .caption = "Недоступна", .enabled = false});
+    ui::TsButton off({{.parent = host_->Handle(), .id = 30, .x = 176, .y = 124, .width = 113, .height = 25,
+                       .caption = "Недоступна", .enabled = false}});
     Click(vel_->ItemHandle(2));
     SetFocus(button_->Handle());
     const char* ms = std::getenv("ORV_SHOWCASE_MS");
