@@ -28,7 +28,7 @@ void TApplication::ShowTaskbarButton() {
 }
 
 void TApplication::SetTitle(const std::string& title) {
-    SetWindowTextW(Handle(), ui::Widen(title).c_str());
+    SetWindowTextW(Handle(), platform::Widen(title).c_str());
 }
 
 void TApplication::Minimize() {

@@ -7,7 +7,7 @@
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int show) {
     // One instance: a second start brings the running one forward and ends.
-    const HWND running = FindWindowW(orv::kMainFormClass, orv::ui::Widen(orv::kMainFormCaption).c_str());
+    const HWND running = FindWindowW(orv::kMainFormClass, orv::platform::Widen(orv::kMainFormCaption).c_str());
     if (running != nullptr) {
         SetForegroundWindow(running);
         return 0;

@@ -118,7 +118,7 @@ void TMainForm::BuildControls() {
 }
 
 void TMainForm::FormCreate() {
-    SetWindowTextW(Handle(), ui::Widen(kMainFormCaption).c_str());
+    SetWindowTextW(Handle(), platform::Widen(kMainFormCaption).c_str());
 }
 
 void TMainForm::RefreshSpanReport() {

@@ -15,7 +15,7 @@ void PreparePlatform() {
     static const bool ready = [] {
         INITCOMMONCONTROLSEX icc{sizeof icc, ICC_STANDARD_CLASSES | ICC_WIN95_CLASSES};
         InitCommonControlsEx(&icc);
-        ui::InstallPlatformSources();
+        platform::InstallPlatformSources();
         ui::Window::SetExceptionHandler(&ui::ShowException);
         return true;
     }();
@@ -27,7 +27,7 @@ void PreparePlatform() {
 OrvantaApp::OrvantaApp()
     : add_subtract_([this] { return std::make_unique<TPrOt>(main_->Handle(), *main_); }) {
     PreparePlatform();
-    ui::RereadLocaleDateSettings();
+    platform::RereadLocaleDateSettings();
     application_ = std::make_unique<TApplication>();
     ui::SetApplicationWindow(application_->Handle());
     application_->OnSettingsChange = [this] { SettingsChanged(); };
@@ -70,7 +70,7 @@ int OrvantaApp::Run() {
 
 void OrvantaApp::SettingsChanged() {
     const LocaleDateSettingsRecord before = LocaleDateSettings;
-    ui::RereadLocaleDateSettings();
+    platform::RereadLocaleDateSettings();
     if (LocaleDateSettings == before) {
         return;  // some other setting: nothing typed is touched
     }

@@ -6,7 +6,7 @@
 
 #include "platform/text.h"
 
-namespace orv::ui {
+namespace orv::platform {
 
 static_assert(static_cast<LCTYPE>(LocaleItem::ShortDate) == LOCALE_SSHORTDATE);
 static_assert(static_cast<LCTYPE>(LocaleItem::LongDate) == LOCALE_SLONGDATE);
@@ -65,4 +65,4 @@ void RereadLocaleDateSettings() {
     ReadLocaleDateSettings();
 }
 
-}  // namespace orv::ui
+}  // namespace orv::platform

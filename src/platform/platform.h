@@ -4,7 +4,7 @@
 #include "dateengine/clock.h"
 #include "dateengine/locale_settings.h"
 
-namespace orv::ui {
+namespace orv::platform {
 
 // Reads GetLocalTime.
 class Win32Clock final : public ClockSource {
@@ -25,4 +25,4 @@ void InstallPlatformSources();
 // settings again (start-up and WM_WININICHANGE).
 void RereadLocaleDateSettings();
 
-}  // namespace orv::ui
+}  // namespace orv::platform

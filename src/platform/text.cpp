@@ -2,7 +2,7 @@
 
 #include "dateengine/utf8.h"
 
-namespace orv::ui {
+namespace orv::platform {
 
 std::wstring Widen(std::string_view text) {
     return utf8::ToWide(text);
@@ -12,4 +12,4 @@ std::string Narrow(std::wstring_view text) {
     return utf8::FromWide(text);
 }
 
-}  // namespace orv::ui
+}  // namespace orv::platform

@@ -6,9 +6,9 @@
 #include <string>
 #include <string_view>
 
-namespace orv::ui {
+namespace orv::platform {
 
 std::wstring Widen(std::string_view utf8);
 std::string Narrow(std::wstring_view utf16);
 
-}  // namespace orv::ui
+}  // namespace orv::platform

@@ -27,7 +27,7 @@ std::string KeyName(WORD key) {
     wchar_t name[64] = {};
     const LONG scan = static_cast<LONG>(MapVirtualKeyW(key, MAPVK_VK_TO_VSC)) << 16;
     if (GetKeyNameTextW(scan, name, 64) > 0) {
-        return Narrow(name);
+        return platform::Narrow(name);
     }
     return "?";
 }
@@ -92,7 +92,7 @@ HMENU CommandTable::MakePopup(std::initializer_list<UINT> ids) {
         if (!keys.empty()) {
             caption += "\t" + keys;
         }
-        AppendMenuW(menu, MF_STRING | (command->enabled ? 0u : MF_GRAYED), id, Widen(caption).c_str());
+        AppendMenuW(menu, MF_STRING | (command->enabled ? 0u : MF_GRAYED), id, platform::Widen(caption).c_str());
     }
     popups_.push_back(menu);
     return menu;
@@ -101,7 +101,7 @@ HMENU CommandTable::MakePopup(std::initializer_list<UINT> ids) {
 HMENU CommandTable::MakeMenuBar(std::initializer_list<std::pair<std::string, HMENU>> popups) {
     const HMENU bar = CreateMenu();
     for (const auto& [caption, popup] : popups) {
-        AppendMenuW(bar, MF_POPUP, reinterpret_cast<UINT_PTR>(popup), Widen(caption).c_str());
+        AppendMenuW(bar, MF_POPUP, reinterpret_cast<UINT_PTR>(popup), platform::Widen(caption).c_str());
         // From now on the bar owns the popup.
         popups_.erase(std::remove(popups_.begin(), popups_.end(), popup), popups_.end());
     }

@@ -24,7 +24,7 @@ char32_t FieldSeparator() { return DecodeUtf8(DateFieldSeparator()).front(); }
 bool ModifierDown(int vk) { return (GetKeyState(vk) & 0x8000) != 0; }
 
 std::wstring WideOf(const std::u32string& text) {
-    return Widen(EncodeUtf8(text));
+    return platform::Widen(EncodeUtf8(text));
 }
 
 }  // namespace
@@ -246,7 +246,7 @@ void TsDateEdit::PasteFromClipboard() {
     }
     CloseClipboard();
     const std::string old_text = editor_.TextUtf8();
-    Edited(editor_.Paste(DecodeUtf8(Narrow(text))), old_text);
+    Edited(editor_.Paste(DecodeUtf8(platform::Narrow(text))), old_text);
 }
 
 // ---------------------------------------------------------------- drop-down
@@ -381,7 +381,7 @@ LRESULT TsDateEdit::HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) {
         return static_cast<LRESULT>(n);
     }
     case WM_SETTEXT:
-        SetText(lparam != 0 ? Narrow(reinterpret_cast<const wchar_t*>(lparam)) : std::string());
+        SetText(lparam != 0 ? platform::Narrow(reinterpret_cast<const wchar_t*>(lparam)) : std::string());
         return TRUE;
     case WM_GETFONT:
         return reinterpret_cast<LRESULT>(font_);

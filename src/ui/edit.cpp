@@ -19,7 +19,7 @@ TsEdit::TsEdit(const Args& args) {
     WindowArgs window = ChildArgs(args, WS_VISIBLE | WS_TABSTOP | WS_CLIPCHILDREN);
     window.caption.clear();
     CreateOf(kClassName, window);
-    edit_ = CreateWindowExW(0, L"EDIT", Widen(args.caption).c_str(),
+    edit_ = CreateWindowExW(0, L"EDIT", platform::Widen(args.caption).c_str(),
                             WS_CHILD | WS_VISIBLE | ES_AUTOHSCROLL | (args.enabled ? 0 : WS_DISABLED), 0, 0, 1, 1,
                             Handle(), nullptr, GetModuleHandleW(nullptr), nullptr);
     SendMessageW(edit_, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
@@ -38,11 +38,11 @@ TsEdit::~TsEdit() {
 }
 
 std::string TsEdit::Text() const {
-    return Narrow(paint::CaptionOf(edit_));
+    return platform::Narrow(paint::CaptionOf(edit_));
 }
 
 void TsEdit::SetText(const std::string& text) {
-    SetWindowTextW(edit_, Widen(text).c_str());
+    SetWindowTextW(edit_, platform::Widen(text).c_str());
 }
 
 void TsEdit::SelectAll() {

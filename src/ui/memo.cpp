@@ -66,7 +66,7 @@ void TsMemo::ShowLines() {
         }
         text += lines_[i];
     }
-    SetWindowTextW(edit_, Widen(text).c_str());
+    SetWindowTextW(edit_, platform::Widen(text).c_str());
 }
 
 void TsMemo::SetLinesFrom(const std::string& text) {
@@ -93,7 +93,7 @@ LRESULT TsMemo::HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) {
     case WM_GETTEXTLENGTH:
         return SendMessageW(edit_, message, wparam, lparam);
     case WM_SETTEXT:
-        SetLinesFrom(lparam ? Narrow(reinterpret_cast<const wchar_t*>(lparam)) : std::string());
+        SetLinesFrom(lparam ? platform::Narrow(reinterpret_cast<const wchar_t*>(lparam)) : std::string());
         return TRUE;
     case WM_SETFOCUS:
         SetFocus(edit_);

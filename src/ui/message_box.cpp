@@ -76,7 +76,7 @@ void ShowMessageBox(const std::string& title, const std::string& text, MessageKi
     const HWND focus = GetFocus();
     {
         const DisabledProgramWindows disabled;
-        MessageBoxW(g_application_window, WithLineBreaks(Widen(text)).c_str(), Widen(title).c_str(),
+        MessageBoxW(g_application_window, WithLineBreaks(platform::Widen(text)).c_str(), platform::Widen(title).c_str(),
                     MB_OK | MB_APPLMODAL | static_cast<UINT>(kind));
     }
     if (active != nullptr && IsWindow(active) && IsWindowVisible(active)) {
@@ -92,13 +92,13 @@ std::string ApplicationTitle() {
         const int length = GetWindowTextLengthW(g_application_window);
         std::wstring title(static_cast<std::size_t>(length) + 1, L'\0');
         title.resize(static_cast<std::size_t>(GetWindowTextW(g_application_window, title.data(), length + 1)));
-        return Narrow(title);
+        return platform::Narrow(title);
     }
     // No application window: the program's file name without its extension.
     wchar_t path[MAX_PATH] = {};
     std::wstring name(path, GetModuleFileNameW(nullptr, path, MAX_PATH));
     name = name.substr(name.find_last_of(L"\\/") + 1);
-    return Narrow(name.substr(0, name.find_last_of(L'.')));
+    return platform::Narrow(name.substr(0, name.find_last_of(L'.')));
 }
 
 void ShowException(const std::exception& e) {

@@ -33,7 +33,7 @@ std::string PlatformTodayWord() {
     wchar_t buffer[128] = {};
     const int n = LoadStringW(comctl, kTodayStringId, buffer, static_cast<int>(std::size(buffer)));
     FreeLibrary(comctl);
-    return n > 0 ? Narrow(std::wstring_view(buffer, static_cast<std::size_t>(n))) : std::string();
+    return n > 0 ? platform::Narrow(std::wstring_view(buffer, static_cast<std::size_t>(n))) : std::string();
 }
 
 void Fill(HDC dc, const RECT& r, COLORREF colour) {
@@ -60,7 +60,7 @@ void RoundFill(HDC dc, const RECT& r, COLORREF fill, COLORREF edge, int radius) 
 }
 
 void Text(HDC dc, const std::string& text, RECT r, COLORREF colour, HFONT font, UINT align = DT_CENTER) {
-    const std::wstring wide = Widen(text);
+    const std::wstring wide = platform::Widen(text);
     SetTextColor(dc, colour);
     const HGDIOBJ old = SelectObject(dc, font);
     DrawTextW(dc, wide.c_str(), static_cast<int>(wide.size()), &r,
@@ -295,7 +295,7 @@ void TsMonthCalendar::OpenYearMonthMenu(POINT screen) {
             const bool marked_year = year == menu.marked_year;
             const HMENU months = CreatePopupMenu();
             for (int m = 1; m <= 12; ++m) {
-                const std::wstring name = Widen(LocaleDateSettings.MonthFullNames[static_cast<std::size_t>(m - 1)]);
+                const std::wstring name = platform::Widen(LocaleDateSettings.MonthFullNames[static_cast<std::size_t>(m - 1)]);
                 const bool marked = marked_year && m == menu.marked_month;
                 AppendMenuW(months, MF_STRING | (marked ? MF_CHECKED : 0), YearMonthCommand(i, m), name.c_str());
             }

@@ -78,7 +78,7 @@ void Window::RegisterClassOnce(const WindowClassArgs& args) {
 }
 
 void Window::CreateOf(const wchar_t* class_name, const WindowArgs& args) {
-    const std::wstring caption = Widen(args.caption);
+    const std::wstring caption = platform::Widen(args.caption);
     const HWND hwnd = CreateWindowExW(args.ex_style, class_name, caption.c_str(), args.style, args.x, args.y,
                                       args.width, args.height, args.parent,
                                       reinterpret_cast<HMENU>(args.id), GetModuleHandleW(nullptr), this);

@@ -87,7 +87,7 @@ RECT ScreenRectOf(HWND hwnd) {
 class DateEditTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        ui::InstallPlatformSources();
+        platform::InstallPlatformSources();
         SetClockSource(&clock_);
         locale_ = std::make_unique<test::ScopedLocale>(russian_);  // dd.MM.yyyy, whatever Wine's locale
         host_ = std::make_unique<Host>(300, 100, 420, 160);
@@ -100,8 +100,8 @@ protected:
         host_.reset();
         PumpMessages(30);
         locale_.reset();
-        ui::InstallPlatformSources();
-        ui::RereadLocaleDateSettings();
+        platform::InstallPlatformSources();
+        platform::RereadLocaleDateSettings();
     }
 
     ui::TsDateEdit* MakeField(int x, int y, bool today_button) {

@@ -265,7 +265,7 @@ TEST_F(MainFormTest, AChangeOfRegionalSettingsRewritesTheFieldsInTheNewOrder) {
     EXPECT_EQ(month_first, "03.05.2024");
     EXPECT_EQ(read_back, MakeDate(2024, 3, 5));
     EXPECT_EQ(test::TextOf(form_->sDateEdit1->Handle()), "05.03.2024");
-    EXPECT_EQ(LocaleDateSettings.ShortDatePattern, ui::Narrow(original));
+    EXPECT_EQ(LocaleDateSettings.ShortDatePattern, platform::Narrow(original));
 }
 
 TEST_F(MainFormTest, AnUnrelatedSettingsBroadcastKeepsTextTypedButNotConfirmed) {

@@ -69,8 +69,8 @@ protected:
 class MonthCalendarGui : public testing::Test {
 protected:
     static void SetUpTestSuite() {
-        ui::InstallPlatformSources();
-        ui::RereadLocaleDateSettings();
+        platform::InstallPlatformSources();
+        platform::RereadLocaleDateSettings();
     }
 
     void SetUp() override {
@@ -379,7 +379,7 @@ TEST_F(MonthCalendarGui, TodayCaptionStaysWhileTodayMovesOn) {
 std::string ItemText(HMENU menu, UINT position) {
     wchar_t text[64] = {};
     GetMenuStringW(menu, position, text, 64, MF_BYPOSITION);
-    return ui::Narrow(text);
+    return platform::Narrow(text);
 }
 
 bool Checked(HMENU menu, UINT position) {

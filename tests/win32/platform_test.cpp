@@ -15,8 +15,8 @@ namespace {
 class PlatformSources : public ::testing::Test {
 protected:
     void SetUp() override {
-        ui::InstallPlatformSources();
-        ui::RereadLocaleDateSettings();
+        platform::InstallPlatformSources();
+        platform::RereadLocaleDateSettings();
     }
     void TearDown() override {
         SetClockSource(nullptr);

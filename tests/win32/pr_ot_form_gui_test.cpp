@@ -118,7 +118,7 @@ protected:
         test::PressKey(VK_END, test::kShift);
         test::PressKey(VK_DELETE);
         test::TypeText(amount);
-        ASSERT_EQ(PrOt->sEdit1->Text(), ui::Narrow(amount));
+        ASSERT_EQ(PrOt->sEdit1->Text(), platform::Narrow(amount));
         boxes_.Clear();
         Click(PrOt->sButton1->Handle());
         test::PumpMessages(200);
@@ -187,7 +187,7 @@ TEST_F(PrOtTest, ResultsFromTheLeftDate) {
         {D(2005, 3, 1), kShiftDays, kShiftAdd, L"$10", D(2005, 3, 17)},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(ui::Narrow(c.amount) + " from " + FormatDateText(c.left));
+        SCOPED_TRACE(platform::Narrow(c.amount) + " from " + FormatDateText(c.left));
         main_->Calendar1->SetCalendarDate(c.left);
         Compute(c.unit, c.operation, c.amount);
         const auto boxes = Shown();
@@ -203,7 +203,7 @@ TEST_F(PrOtTest, OverflowAndYearsOutOfRangeShowOnlyTheError) {
     for (const auto& [unit, operation, amount] :
          {std::tuple{kShiftDays, kShiftSubtract, L"-2147483648"}, std::tuple{kShiftYears, kShiftSubtract, L"-2147483648"},
           std::tuple{kShiftDays, kShiftAdd, L"-2147483648"}, std::tuple{kShiftYears, kShiftAdd, L"8000"}}) {
-        SCOPED_TRACE(ui::Narrow(amount));
+        SCOPED_TRACE(platform::Narrow(amount));
         Compute(unit, operation, amount);
         const auto boxes = Shown();
         ASSERT_EQ(boxes.size(), 1u);
@@ -236,7 +236,7 @@ TEST_F(PrOtTest, UnderATwoDigitYearPatternTheCalendarsGetTheComputedDateItself) 
     wchar_t original[80] = {};
     GetLocaleInfoW(LOCALE_USER_DEFAULT, LOCALE_SSHORTDATE, original, 80);
     ASSERT_TRUE(SetLocaleInfoW(LOCALE_USER_DEFAULT, LOCALE_SSHORTDATE, L"dd.MM.yy"));
-    ui::RereadLocaleDateSettings();
+    platform::RereadLocaleDateSettings();
 
     main_->Calendar1->SetCalendarDate(D(1950, 6, 15));
     Click(PrOt->sCheckBox1->Handle());
@@ -245,7 +245,7 @@ TEST_F(PrOtTest, UnderATwoDigitYearPatternTheCalendarsGetTheComputedDateItself) 
     const TDateTime left = main_->Calendar1->CalendarDate();
 
     SetLocaleInfoW(LOCALE_USER_DEFAULT, LOCALE_SSHORTDATE, original);
-    ui::RereadLocaleDateSettings();
+    platform::RereadLocaleDateSettings();
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].text, "Искомая дата: 16.06.50;");
     // Read back from "16.06.50" the date would land in 2050.

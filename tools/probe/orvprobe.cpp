@@ -46,7 +46,7 @@ int Report(HWND hwnd, const std::wstring& what) {
         std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
         const auto n = SendMessageW(hwnd, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data()));
         text.resize(static_cast<std::size_t>(n));
-        std::printf("%s\n", orv::ui::Narrow(text).c_str());
+        std::printf("%s\n", orv::platform::Narrow(text).c_str());
         return 0;
     }
     if (what == L"rect") {

@@ -220,7 +220,7 @@ std::string TextOf(HWND hwnd) {
     std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
     const auto copied = SendMessageW(hwnd, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data()));
     text.resize(static_cast<std::size_t>(copied));
-    return ui::Narrow(text);
+    return platform::Narrow(text);
 }
 
 }  // namespace orv::test
