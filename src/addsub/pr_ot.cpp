@@ -186,6 +186,9 @@ void TPrOt::BuildControls() {
     sRadioButton1->OnClick = [this] { sRadioButton1Click(); };
     sRadioButton2->OnClick = [this] { sRadioButton2Click(); };
     sRadioButton3->OnClick = [this] { sRadioButton3Click(); };
+    for (ui::TsRadioButton* base : {sRadioButton1.get(), sRadioButton2.get(), sRadioButton3.get()}) {
+        base->OnChange = [this] { FollowBaseChoice(); };
+    }
     sButton1->OnClick = [this] { sButton1Click(); };
 }
 

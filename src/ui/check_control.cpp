@@ -9,6 +9,9 @@ void CheckControl::SetState(bool checked) {
     if (checked_ != checked) {
         checked_ = checked;
         InvalidateRect(Handle(), nullptr, FALSE);
+        if (OnChange) {
+            OnChange();
+        }
     }
 }
 

@@ -5,6 +5,8 @@
 
 #include <windows.h>
 
+#include <functional>
+
 #include "ui/clickable_control.h"
 #include "ui/control_paint.h"
 
@@ -15,6 +17,11 @@ public:
     bool Checked() const { return checked_; }
     // Never raises OnClick.
     virtual void SetChecked(bool checked) { SetState(checked); }
+
+    // Raised after the checked state changed, however it changed: the
+    // user's click or keys, SetChecked, BM_SETCHECK from outside, or another
+    // radio button of the group being checked.
+    std::function<void()> OnChange;
 
 protected:
     // dialog_code: the answer to WM_GETDLGCODE.

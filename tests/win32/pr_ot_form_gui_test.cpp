@@ -202,7 +202,10 @@ TEST_F(PrOtTest, ResultsFromTheLeftDate) {
 TEST_F(PrOtTest, OverflowAndYearsOutOfRangeShowOnlyTheError) {
     for (const auto& [unit, operation, amount] :
          {std::tuple{kShiftDays, kShiftSubtract, L"-2147483648"}, std::tuple{kShiftYears, kShiftSubtract, L"-2147483648"},
-          std::tuple{kShiftDays, kShiftAdd, L"-2147483648"}, std::tuple{kShiftYears, kShiftAdd, L"8000"}}) {
+          std::tuple{kShiftDays, kShiftAdd, L"-2147483648"}, std::tuple{kShiftYears, kShiftAdd, L"8000"},
+          // 12*n months and 7*n days that do not fit 32 bits must not wrap back into range.
+          std::tuple{kShiftYears, kShiftAdd, L"357913942"}, std::tuple{kShiftWeeks, kShiftAdd, L"613566757"},
+          std::tuple{kShiftYears, kShiftSubtract, L"357913942"}, std::tuple{kShiftWeeks, kShiftSubtract, L"613566757"}}) {
         SCOPED_TRACE(platform::Narrow(amount));
         Compute(unit, operation, amount);
         const auto boxes = Shown();
@@ -289,6 +292,43 @@ TEST_F(PrOtTest, OwnDateAndReopeningTheSameWindowWithItsState) {
     EXPECT_EQ(PrOt->Par->ItemIndex(), kShiftSubtract);
     EXPECT_EQ(PrOt->Vel->ItemIndex(), kShiftYears);
     EXPECT_EQ(PrOt->sDateEdit1->Text(), "01.03.2000");
+}
+
+TEST_F(PrOtTest, TheOwnDateFieldIsUsableExactlyWhileOwnIsTheBaseHoweverItWasChosen) {
+    const HWND own = PrOt->sDateEdit1->Handle();
+    Click(PrOt->sRadioButton3->Handle());
+    ASSERT_TRUE(IsWindowEnabled(own));
+    // Checked from outside, as a script or a screen reader does it.
+    const struct {
+        ui::TsRadioButton* button;
+        bool own_enabled;
+    } steps[] = {{PrOt->sRadioButton1.get(), false}, {PrOt->sRadioButton3.get(), true},
+                 {PrOt->sRadioButton2.get(), false}, {PrOt->sRadioButton3.get(), true}};
+    for (const auto& step : steps) {
+        SendMessageW(step.button->Handle(), BM_SETCHECK, BST_CHECKED, 0);
+        EXPECT_TRUE(step.button->Checked());
+        EXPECT_EQ(IsWindowEnabled(own) != FALSE, step.own_enabled) << test::TextOf(step.button->Handle());
+    }
+    // With the keyboard: from "Свое:" the arrow keys move to "Левый" and back.
+    SetFocus(PrOt->sRadioButton3->Handle());
+    test::PressKey(VK_UP);
+    test::PumpMessages(30);
+    EXPECT_FALSE(PrOt->sRadioButton3->Checked());
+    EXPECT_FALSE(IsWindowEnabled(own));
+}
+
+TEST_F(PrOtTest, TheOwnDateFieldFollowsAChangeOfRegionalSettings) {
+    PrOt->sDateEdit1->SetDate(D(2024, 3, 5));
+    ASSERT_EQ(PrOt->sDateEdit1->Text(), "05.03.2024");
+    wchar_t original[80] = {};
+    GetLocaleInfoW(LOCALE_USER_DEFAULT, LOCALE_SSHORTDATE, original, 80);
+    ASSERT_TRUE(SetLocaleInfoW(LOCALE_USER_DEFAULT, LOCALE_SSHORTDATE, L"MM.dd.yyyy"));
+    SendMessageW(program_.app->Handle(), WM_SETTINGCHANGE, 0, reinterpret_cast<LPARAM>(L"intl"));
+    const std::string month_first = PrOt->sDateEdit1->Text();
+    SetLocaleInfoW(LOCALE_USER_DEFAULT, LOCALE_SSHORTDATE, original);
+    SendMessageW(program_.app->Handle(), WM_SETTINGCHANGE, 0, reinterpret_cast<LPARAM>(L"intl"));
+    EXPECT_EQ(month_first, "03.05.2024");
+    EXPECT_EQ(PrOt->sDateEdit1->Text(), "05.03.2024");
 }
 
 }  // namespace
