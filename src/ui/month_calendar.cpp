@@ -478,8 +478,22 @@ void TsMonthCalendar::Paint(HDC dc, const RECT& client) {
 
 // --------------------------------------------------------------- messages
 
+UINT TsMonthCalendar::DayCentreMessage() {
+    static const UINT message = RegisterWindowMessageW(L"TsMonthCalendar.DayCentre");
+    return message;
+}
+
 LRESULT TsMonthCalendar::HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) {
     const POINT at{GET_X_LPARAM(lparam), GET_Y_LPARAM(lparam)};
+    if (message == DayCentreMessage() && message != 0) {
+        SyncFirstWeekday();
+        const MonthLayout layout = Layout();
+        if (wparam < 1 || wparam > static_cast<WPARAM>(layout.days)) {
+            return -1;
+        }
+        const RECT r = CellRect(layout.CellOf(static_cast<int>(wparam)));
+        return MAKELRESULT((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+    }
     switch (message) {
     case WM_ERASEBKGND:
         return 1;

@@ -87,6 +87,11 @@ public:
     const std::string& TodayCaption() const { return today_caption_; }
     // The year/month menu, nullptr until it was first opened.
     HMENU YearMonthMenu() const { return year_menu_; }
+    // A message for tools outside the program: wparam a day of the month
+    // shown; the answer is the centre of its cell in client pixels,
+    // MAKELRESULT(x, y), or -1 when the month has no such day.
+    static UINT DayCentreMessage();
+
     // Menu command ids of the year/month menu.
     static UINT YearMonthCommand(int year_index, int month) {
         return static_cast<UINT>(1 + year_index * 12 + (month - 1));

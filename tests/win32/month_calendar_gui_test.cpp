@@ -249,6 +249,26 @@ INSTANTIATE_TEST_SUITE_P(
         MouseCase{"previous year from 29 February", D(2024, 2, 29), 0, kNoCell, Part::PrevYear, D(2023, 2, 28), 0},
         MouseCase{"today button", D(2024, 3, 13), 0, kNoCell, Part::TodayButton, D(2026, 4, 15), 0}));
 
+// Tools outside the program ask the calendar where a day is, instead of
+// copying its layout; a click at the answer selects that day.
+TEST_F(MonthCalendarGui, TellsToolsWhereADayIsAndAClickThereSelectsIt) {
+    Start(MakeDate(2024, 9, 11));  // September 2024: 30 days, starting on a Sunday
+    const UINT message = TsMonthCalendar::DayCentreMessage();
+    ASSERT_NE(message, 0u);
+    EXPECT_EQ(SendMessageW(Calendar(), message, 0, 0), -1);
+    EXPECT_EQ(SendMessageW(Calendar(), message, 31, 0), -1);
+    for (const int day : {1, 2, 15, 29, 30}) {
+        SCOPED_TRACE(day);
+        const LRESULT answer = SendMessageW(Calendar(), message, static_cast<WPARAM>(day), 0);
+        ASSERT_NE(answer, -1);
+        const POINT at{static_cast<short>(LOWORD(answer)), static_cast<short>(HIWORD(answer))};
+        EXPECT_EQ(calendar_->PartAt(at), TsMonthCalendar::Part::Grid);
+        EXPECT_TRUE(calendar_->CellAt(at) == calendar_->Layout().CellOf(day));
+        test::LeftClick(Calendar(), at);
+        EXPECT_EQ(calendar_->CalendarDate(), MakeDate(2024, 9, day));
+    }
+}
+
 TEST_F(MonthCalendarGui, DayClickTakesTheFocusAndWheelMovesByRows) {
     Start(D(2024, 3, 13));
     SetFocus(host_->Handle());

@@ -18,20 +18,14 @@ trap 'probe close "${main[@]}" >/dev/null 2>&1 || true; wait $program 2>/dev/nul
 probe wait "${main[@]}" 30000 >/dev/null || fail "no main window"
 sleep 1
 
-# The left calendar: frame 4, title 20, strip 3, then the day grid of
-# 7 columns and 7 rows (a header and six weeks) above the 18-pixel today button.
-read -r cl ct cr cb < <(probe child "${main[@]}" TsMonthCalendar 1 rect)
-read -r ol ot _ _ < <(probe child "${main[@]}" TsMonthCalendar 0 rect)
-if [ "$ol" -lt "$cl" ]; then read -r cl ct cr cb < <(probe child "${main[@]}" TsMonthCalendar 0 rect); fi
-cell_w=$(( (cr - cl - 8) / 7 ))
-cell_h=$(( (cb - ct - 4 - 4 - 20 - 3 - 18) / 7 ))
-
-# Second week row, first column (Monday under the Russian locale).
+# The left calendar (told apart by its position) and the centre of its
+# day 15 on the screen, as the calendar itself reports it.
+read -r ol _ _ _ < <(probe child "${main[@]}" TsMonthCalendar 0 rect)
+read -r cl _ _ _ < <(probe child "${main[@]}" TsMonthCalendar 1 rect)
+if [ "$ol" -lt "$cl" ]; then calendar=0; else calendar=1; fi
 month=$(date +%Y-%m)
-first_weekday=$(date -d "$month-01" +%u)   # 1 Monday .. 7 Sunday
-day=$(( 7 - (first_weekday - 1) + 1 ))
-x=$(( cl + 4 + cell_w / 2 ))
-y=$(( ct + 4 + 20 + 3 + 2 * cell_h + cell_h / 2 ))
+day=15
+read -r x y < <(probe child "${main[@]}" TsMonthCalendar "$calendar" day "$day") || fail "no day $day in the left calendar"
 xdotool mousemove "$x" "$y" click 1
 sleep 1
 
@@ -76,10 +70,7 @@ probe child TPrOt - TsRadioGroup 1 rect >/dev/null || fail "no radio groups"
 read -r a1 a2 a3 a4 < <(probe child TPrOt - TsRadioGroup 0 rect)
 read -r b1 b2 b3 b4 < <(probe child TPrOt - TsRadioGroup 1 rect)
 if [ $(( a4 - a2 )) -gt $(( b4 - b2 )) ]; then units=0; else units=1; fi
-hwnd_units=$(probe child TPrOt - TsRadioGroup $units rect)
-read -r ul ut ur ub <<<"$hwnd_units"
-xdotool mousemove $(( ul + 30 )) $(( ut + 15 + 8 )) click 1    # the first item, "Дни"
-sleep 0.3
+probe child TPrOt - TsRadioGroup "$units" TsRadioButton 0 rect | click_centre
 probe child TPrOt - TsEdit 0 rect | click_centre
 xdotool type --delay 50 10
 probe child TPrOt - TsButton 0 rect | click_centre

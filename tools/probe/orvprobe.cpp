@@ -4,8 +4,12 @@
 //   orvprobe text  <class> <title>                prints the window's text (UTF-8)
 //   orvprobe rect  <class> <title>                prints its screen rectangle: left top right bottom
 //   orvprobe close <class> <title>                posts WM_CLOSE
-//   orvprobe child <class> <title> <child-class> <n> text|rect|focus
-//                                                 the same for its n-th child (from 0) of a class
+//   orvprobe child <class> <title> <child-class> <n> [<child-class> <n> ...] text|rect|focus
+//                                                 the same for its n-th child (from 0) of a class,
+//                                                 and further down for each class and number
+//   orvprobe child ... TsMonthCalendar <n> day <d>
+//                                                 screen point "x y" of the centre of day d of
+//                                                 the month a calendar shows
 // A title of "-" matches any title.
 #include <windows.h>
 
@@ -30,7 +34,8 @@ HWND Find(const wchar_t* cls, const wchar_t* title) {
 
 int Usage() {
     std::fputs("usage: orvprobe wait|text|rect|close <class> <title> [timeout-ms]\n"
-               "       orvprobe child <class> <title> <child-class> <n> text|rect|focus\n",
+               "       orvprobe child <class> <title> <child-class> <n> [<child-class> <n> ...] text|rect|focus\n"
+               "       orvprobe child <class> <title> ... TsMonthCalendar <n> day <d>\n",
                stderr);
     return 2;
 }
@@ -88,17 +93,27 @@ int wmain(int argc, wchar_t** argv) {
         return NotFound();
     }
     if (verb == L"child") {
-        if (argc < 7) {
+        // Pairs of class and number down to the window, then what to do.
+        HWND child = hwnd;
+        int i = 4;
+        for (; i + 1 < argc; i += 2) {
+            const std::wstring word = argv[i];
+            if (word == L"text" || word == L"rect" || word == L"focus" || word == L"day" || word == L"close") {
+                break;
+            }
+            HWND found = nullptr;
+            for (int n = _wtoi(argv[i + 1]); n >= 0; --n) {
+                found = FindWindowExW(child, found, ClassArgument(argv[i]), nullptr);
+                if (found == nullptr) {
+                    return NotFound();
+                }
+            }
+            child = found;
+        }
+        if (child == hwnd || i >= argc) {
             return Usage();
         }
-        HWND child = nullptr;
-        for (int n = _wtoi(argv[5]); n >= 0; --n) {
-            child = FindWindowExW(hwnd, child, ClassArgument(argv[4]), nullptr);
-            if (child == nullptr) {
-                return NotFound();
-            }
-        }
-        const std::wstring what = argv[6];
+        const std::wstring what = argv[i];
         if (what == L"focus") {
             // Focus belongs to the thread that owns the window.
             const DWORD thread = GetWindowThreadProcessId(child, nullptr);
@@ -106,6 +121,20 @@ int wmain(int argc, wchar_t** argv) {
             SetForegroundWindow(hwnd);
             SetFocus(child);
             AttachThreadInput(GetCurrentThreadId(), thread, FALSE);
+            return 0;
+        }
+        if (what == L"day") {
+            if (i + 1 >= argc) {
+                return Usage();
+            }
+            const UINT message = RegisterWindowMessageW(L"TsMonthCalendar.DayCentre");
+            const LRESULT answer = SendMessageW(child, message, static_cast<WPARAM>(_wtoi(argv[i + 1])), 0);
+            if (answer == -1 || answer == 0) {
+                return NotFound();
+            }
+            POINT p{static_cast<short>(LOWORD(answer)), static_cast<short>(HIWORD(answer))};
+            ClientToScreen(child, &p);
+            std::printf("%ld %ld\n", p.x, p.y);
             return 0;
         }
         return Report(child, what);
