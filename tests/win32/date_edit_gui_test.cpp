@@ -13,6 +13,7 @@
 #include "dateengine/locale_settings.h"
 #include "support/fixed_clock.h"
 #include "support/gui_input.h"
+#include "support/test_host.h"
 #include "support/test_locales.h"
 #include "ui/date_edit.h"
 #include "platform/platform.h"
@@ -29,38 +30,6 @@ using test::TextOf;
 using test::TypeText;
 
 TDateTime D(int year, int month, int day) { return MakeDate(year, month, day); }
-
-// A top-level window for the fields; it can pretend to be a dialog with a
-// default button, and logs what reaches it.
-class Host final : public ui::Window {
-public:
-    Host(int x, int y, int width, int height) {
-        RegisterClassOnce({.name = L"DateEditTestHost",
-                           .background = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1)});
-        ui::WindowArgs a;
-        a.caption = "Поля дат";
-        a.style = WS_OVERLAPPEDWINDOW | WS_VISIBLE;
-        a.x = x;
-        a.y = y;
-        a.width = width;
-        a.height = height;
-        CreateOf(L"DateEditTestHost", a);
-    }
-
-    UINT default_button = 0;  // answered to DM_GETDEFID when set
-    std::vector<std::string>* log = nullptr;
-
-protected:
-    LRESULT HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) override {
-        if (message == DM_GETDEFID && default_button != 0) {
-            return MAKELRESULT(default_button, DC_HASDEFID);
-        }
-        if (message == WM_COMMAND && log != nullptr && HIWORD(wparam) == BN_CLICKED) {
-            log->push_back("button");
-        }
-        return DefaultHandling(message, wparam, lparam);
-    }
-};
 
 HWND OpenPopupWindow() {
     HWND popup = nullptr;
@@ -90,7 +59,12 @@ protected:
         platform::InstallPlatformSources();
         SetClockSource(&clock_);
         locale_ = std::make_unique<test::ScopedLocale>(russian_);  // dd.MM.yyyy, whatever Wine's locale
-        host_ = std::make_unique<Host>(300, 100, 420, 160);
+        host_ = std::make_unique<test::TestHost>(test::TestHostArgs{.caption = "Поля дат",
+                                                                     .style = WS_OVERLAPPEDWINDOW,
+                                                                     .x = 300,
+                                                                     .y = 100,
+                                                                     .window_width = 420,
+                                                                     .window_height = 160});
         field_ = MakeField(20, 20, true);
         test::Activate(host_->Handle());
         Focus();
@@ -130,7 +104,7 @@ protected:
     test::FixedClock clock_{2026, 6, 15, 10, 0};
     test::TableLocaleSource russian_ = test::RussianLocale();
     std::unique_ptr<test::ScopedLocale> locale_;
-    std::unique_ptr<Host> host_;
+    std::unique_ptr<test::TestHost> host_;
     std::vector<std::unique_ptr<ui::TsDateEdit>> fields_;
     ui::TsDateEdit* field_ = nullptr;
 };

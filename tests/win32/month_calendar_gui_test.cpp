@@ -17,6 +17,7 @@
 #include "dateengine/locale_settings.h"
 #include "support/fixed_clock.h"
 #include "support/gui_input.h"
+#include "support/test_host.h"
 #include "platform/platform.h"
 #include "platform/text.h"
 
@@ -36,36 +37,6 @@ std::string Text(TDateTime date) {
     return std::to_string(p.day) + "." + std::to_string(p.month) + "." + std::to_string(p.year);
 }
 
-// A top-level window that holds the calendar and receives its popup menu's
-// commands.
-class Host final : public ui::Window {
-public:
-    Host() {
-        ui::WindowClassArgs cls;
-        cls.name = L"OrvCalendarTestHost";
-        cls.background = GetSysColorBrush(COLOR_BTNFACE);
-        RegisterClassOnce(cls);
-        ui::WindowArgs args;
-        args.caption = "calendar";
-        args.style = WS_OVERLAPPED | WS_CAPTION | WS_VISIBLE | WS_CLIPCHILDREN;
-        args.x = 100;
-        args.y = 100;
-        args.width = ui::Scale(260);
-        args.height = ui::Scale(280);
-        CreateOf(cls.name, args);
-    }
-    std::vector<UINT> commands;
-
-protected:
-    LRESULT HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) override {
-        if (message == WM_COMMAND) {
-            commands.push_back(LOWORD(wparam));
-            return 0;
-        }
-        return DefaultHandling(message, wparam, lparam);
-    }
-};
-
 class MonthCalendarGui : public testing::Test {
 protected:
     static void SetUpTestSuite() {
@@ -81,7 +52,9 @@ protected:
         SetClockSource(&clock_);
         popup_ = CreatePopupMenu();
         AppendMenuW(popup_, MF_STRING, kNoteCommand, L"Заметка");
-        host_ = std::make_unique<Host>();
+        host_ = std::make_unique<test::TestHost>(test::TestHostArgs{.caption = "calendar",
+                                                                     .window_width = ui::Scale(260),
+                                                                     .window_height = ui::Scale(280)});
         TsMonthCalendar::Args args;
         args.parent = host_->Handle();
         args.x = 10;
@@ -133,7 +106,7 @@ protected:
     wchar_t saved_first_weekday_[4] = L"0";
     FixedClock clock_{2026, 4, 15};
     HMENU popup_ = nullptr;
-    std::unique_ptr<Host> host_;
+    std::unique_ptr<test::TestHost> host_;
     std::unique_ptr<TsMonthCalendar> calendar_;
     int clicks_ = 0;
     int changes_ = 0;

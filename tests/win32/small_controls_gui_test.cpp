@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "support/gui_input.h"
+#include "support/test_host.h"
 #include "ui/button.h"
 #include "ui/check_box.h"
 #include "ui/edit.h"
@@ -31,30 +32,6 @@ using test::PressKey;
 using test::PumpMessages;
 using test::TextOf;
 using test::TypeText;
-
-// A dark top-level window whose keys go through IsDialogMessage first, as in
-// the program's windows.
-class Host final : public ui::Window {
-public:
-    Host() {
-        static HBRUSH background = CreateSolidBrush(ui::palette::kWindow);
-        RegisterClassOnce({.name = L"SmallControlsTestHost", .background = background});
-        ui::WindowArgs a;
-        a.caption = "Прибавить/Отнять...";
-        a.style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_VISIBLE;
-        a.ex_style = WS_EX_CONTROLPARENT;
-        RECT r{0, 0, ui::Scale(305), ui::Scale(201)};
-        AdjustWindowRectEx(&r, a.style, FALSE, a.ex_style);
-        a.x = 200;
-        a.y = 150;
-        a.width = r.right - r.left;
-        a.height = r.bottom - r.top;
-        CreateOf(L"SmallControlsTestHost", a);
-    }
-
-protected:
-    bool PreTranslate(MSG& msg) override { return IsDialogMessageW(Handle(), &msg) != FALSE; }
-};
 
 std::wstring ClassOf(HWND hwnd) {
     wchar_t name[64] = {};
@@ -85,7 +62,15 @@ ui::TsRadioGroup::Args GroupArgs(const ui::ControlArgs& frame, std::vector<std::
 class SmallControlsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        host_ = std::make_unique<Host>();
+        static const HBRUSH dark = CreateSolidBrush(ui::palette::kWindow);
+        host_ = std::make_unique<test::TestHost>(test::TestHostArgs{.caption = "Прибавить/Отнять...",
+                                                                     .ex_style = WS_EX_CONTROLPARENT,
+                                                                     .x = 200,
+                                                                     .y = 150,
+                                                                     .client_width = 305,
+                                                                     .client_height = 201,
+                                                                     .background = dark,
+                                                                     .dialog_keys = true});
         const HWND h = host_->Handle();
         // Created in the tab order of the Add/Subtract window.
         par_ = std::make_unique<ui::TsRadioGroup>(
@@ -143,7 +128,7 @@ protected:
 
     using Log = std::vector<std::string>;
 
-    std::unique_ptr<Host> host_;
+    std::unique_ptr<test::TestHost> host_;
     std::unique_ptr<ui::TsRadioGroup> par_, vel_;
     std::unique_ptr<ui::TsEdit> edit_;
     std::unique_ptr<ui::TsButton> button_;
