@@ -4,10 +4,18 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <string>
+#include <vector>
+
 #include "dateengine/clock.h"
 #include "dateengine/date_text.h"
 #include "dateengine/locale_settings.h"
+#include "platform/files.h"
 #include "platform/platform.h"
+#include "platform/registry.h"
+#include "platform/shell.h"
+#include "platform/text.h"
 
 namespace orv {
 namespace {
@@ -68,6 +76,67 @@ TEST_F(RussianLocale, ClockAgreesWithGetLocalTime) {
     const bool matches_after = p.year == after.wYear && p.month == after.wMonth && p.day == after.wDay;
     EXPECT_TRUE(matches_before || matches_after);
     EXPECT_EQ(ClockYear(), after.wYear);
+}
+
+TEST(Files, TheProgramFolderAndWhatCountsAsAFile) {
+    const std::string folder = platform::ProgramFolder();
+    ASSERT_FALSE(folder.empty());
+    EXPECT_EQ(folder.back(), '\\');
+    EXPECT_TRUE(platform::FileExists(folder + "platform_tests.exe"));
+    EXPECT_FALSE(platform::FileExists(folder));                    // a folder is no file
+    EXPECT_FALSE(platform::FileExists(folder.substr(0, folder.size() - 1)));
+    EXPECT_FALSE(platform::FileExists(folder + "no such file.txt"));
+
+    // A file made by someone else, with a blank in its name. (Names beyond
+    // ASCII depend on the host's locale under Wine, so they are not used.)
+    wchar_t temp[MAX_PATH];
+    GetTempPathW(MAX_PATH, temp);
+    const std::wstring name = std::wstring(temp) + L"orvanta files test.txt";
+    const HANDLE file = CreateFileW(name.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    ASSERT_NE(file, INVALID_HANDLE_VALUE);
+    CloseHandle(file);
+    EXPECT_TRUE(platform::FileExists(platform::Narrow(name)));
+    DeleteFileW(name.c_str());
+    EXPECT_FALSE(platform::FileExists(platform::Narrow(name)));
+}
+
+class Registry : public ::testing::Test {
+protected:
+    static constexpr wchar_t kKey[] = L"Software\\OrvantaTest\\Values";
+    void SetUp() override { ASSERT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, kKey, 0, nullptr, 0, KEY_WRITE, nullptr, &key_, nullptr), ERROR_SUCCESS); }
+    void TearDown() override {
+        RegCloseKey(key_);
+        RegDeleteTreeW(HKEY_CURRENT_USER, L"Software\\OrvantaTest");
+    }
+    void Set(const wchar_t* name, DWORD type, const std::vector<std::uint8_t>& bytes) {
+        ASSERT_EQ(RegSetValueExW(key_, name, 0, type, bytes.data(), static_cast<DWORD>(bytes.size())), ERROR_SUCCESS);
+    }
+    HKEY key_ = nullptr;
+};
+
+TEST_F(Registry, ReadsAValueWholeWithItsTypeAndNothingForWhatIsMissing) {
+    const std::vector<std::uint8_t> eight{1, 2, 3, 4, 5, 6, 7, 8};
+    Set(L"ShutdownTime", REG_BINARY, eight);
+    Set(L"Short", REG_BINARY, {9, 9, 9});
+    std::vector<std::uint8_t> large(100000);
+    for (std::size_t i = 0; i < large.size(); ++i) large[i] = static_cast<std::uint8_t>(i * 7);
+    Set(L"Large", REG_BINARY, large);
+    Set(L"Number", REG_DWORD, {0x2A, 0, 0, 0});
+
+    const std::string key = "Software\\OrvantaTest\\Values";
+    const auto shutdown = platform::ReadRegistryValue(HKEY_CURRENT_USER, key, "ShutdownTime");
+    ASSERT_TRUE(shutdown.has_value());
+    EXPECT_EQ(shutdown->type, static_cast<DWORD>(REG_BINARY));
+    EXPECT_EQ(shutdown->data, eight);
+    EXPECT_EQ(platform::ReadRegistryValue(HKEY_CURRENT_USER, key, "Short")->data.size(), 3u);
+    EXPECT_EQ(platform::ReadRegistryValue(HKEY_CURRENT_USER, key, "Large")->data, large);
+    EXPECT_EQ(platform::ReadRegistryValue(HKEY_CURRENT_USER, key, "Number")->type, static_cast<DWORD>(REG_DWORD));
+    EXPECT_FALSE(platform::ReadRegistryValue(HKEY_CURRENT_USER, key, "Missing").has_value());
+    EXPECT_FALSE(platform::ReadRegistryValue(HKEY_CURRENT_USER, "Software\\OrvantaTest\\Nothing", "X").has_value());
+}
+
+TEST(Shell, OpeningAFileThatIsNotThereFails) {
+    EXPECT_FALSE(platform::ShellOpen(platform::ProgramFolder() + "no such history.txt"));
 }
 
 }  // namespace
