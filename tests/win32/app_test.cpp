@@ -13,6 +13,18 @@
 
 namespace {
 
+// Polls the condition until it holds or the time is up; its last answer.
+template <class Condition>
+bool WaitFor(Condition condition, int timeout_ms = 10000) {
+    for (int waited = 0; waited < timeout_ms; waited += 20) {
+        if (condition()) {
+            return true;
+        }
+        Sleep(20);
+    }
+    return condition();
+}
+
 std::wstring ProgramPath() {
     wchar_t self[MAX_PATH];
     const DWORD n = GetModuleFileNameW(nullptr, self, MAX_PATH);
@@ -50,14 +62,12 @@ public:
 
     // The main window, once the program has shown it.
     HWND WaitForMainWindow(DWORD timeout_ms = 30000) const {
-        for (DWORD waited = 0; waited < timeout_ms; waited += 50) {
-            const HWND hwnd = FindWindowW(L"TMainForm", L"Orvanta v" ORVANTA_VERSION_TEXT);
-            if (hwnd != nullptr && IsWindowVisible(hwnd)) {
-                return hwnd;
-            }
-            Sleep(50);
-        }
-        return nullptr;
+        HWND hwnd = nullptr;
+        WaitFor([&] {
+            hwnd = FindWindowW(L"TMainForm", L"Orvanta v" ORVANTA_VERSION_TEXT);
+            return hwnd != nullptr && IsWindowVisible(hwnd);
+        }, static_cast<int>(timeout_ms));
+        return hwnd != nullptr && IsWindowVisible(hwnd) ? hwnd : nullptr;
     }
 
 private:
@@ -144,13 +154,9 @@ TEST(Program, ExitFromTheMenuEndsWithExitCodeZero) {
 
 // The main window, shown or not, once the program has created it.
 HWND WaitForMainWindowCreated() {
-    for (int waited = 0; waited < 30000; waited += 50) {
-        if (const HWND hwnd = FindWindowW(L"TMainForm", L"Orvanta v" ORVANTA_VERSION_TEXT)) {
-            return hwnd;
-        }
-        Sleep(50);
-    }
-    return nullptr;
+    HWND hwnd = nullptr;
+    WaitFor([&] { return (hwnd = FindWindowW(L"TMainForm", L"Orvanta v" ORVANTA_VERSION_TEXT)) != nullptr; }, 30000);
+    return hwnd;
 }
 
 TEST(Program, StartedMinimisedItShowsOnlyTheTaskbarButtonUntilRestored) {
@@ -159,18 +165,12 @@ TEST(Program, StartedMinimisedItShowsOnlyTheTaskbarButtonUntilRestored) {
     const HWND main = WaitForMainWindowCreated();
     ASSERT_NE(main, nullptr);
     const HWND application = GetWindow(main, GW_OWNER);
-    for (int waited = 0; waited < 5000 && !IsIconic(application); waited += 50) {
-        Sleep(50);
-    }
-    EXPECT_TRUE(IsIconic(application));
+    EXPECT_TRUE(WaitFor([&] { return IsIconic(application) != FALSE; }, 5000));
     EXPECT_FALSE(IsWindowVisible(main));
 
     // A click on the taskbar button restores the application.
     PostMessageW(application, WM_SYSCOMMAND, SC_RESTORE, 0);
-    for (int waited = 0; waited < 5000 && !IsWindowVisible(main); waited += 50) {
-        Sleep(50);
-    }
-    EXPECT_TRUE(IsWindowVisible(main));
+    EXPECT_TRUE(WaitFor([&] { return IsWindowVisible(main) != FALSE; }, 5000));
     EXPECT_FALSE(IsIconic(application));
 
     PostMessageW(main, WM_CLOSE, 0, 0);
@@ -244,16 +244,6 @@ std::wstring ClassOf(HWND hwnd) {
     return cls;
 }
 
-template <class Condition>
-bool WaitFor(Condition condition, int timeout_ms = 10000) {
-    for (int waited = 0; waited < timeout_ms; waited += 20) {
-        if (condition()) {
-            return true;
-        }
-        Sleep(20);
-    }
-    return condition();
-}
 
 // A message box is modal to the whole program: with the Add/Subtract window
 // open, its error box leaves no window of the program usable, so that
