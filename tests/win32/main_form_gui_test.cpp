@@ -217,16 +217,15 @@ TEST_F(MainFormTest, AnExceptionInAHandlerIsShownAndTheProgramCarriesOn) {
 
 // What the system does with a settings broadcast: every top-level window of
 // the program gets it.
+BOOL CALLBACK SendToWindow(HWND hwnd, LPARAM m) {
+    const auto* msg = reinterpret_cast<const MSG*>(m);
+    SendMessageW(hwnd, msg->message, msg->wParam, msg->lParam);
+    return TRUE;
+}
+
 void BroadcastToProgram(UINT message, WPARAM wparam, LPARAM lparam) {
     MSG msg{nullptr, message, wparam, lparam, 0, {}};
-    EnumThreadWindows(
-        GetCurrentThreadId(),
-        [](HWND hwnd, LPARAM m) -> BOOL {
-            const auto* msg = reinterpret_cast<const MSG*>(m);
-            SendMessageW(hwnd, msg->message, msg->wParam, msg->lParam);
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&msg));
+    EnumThreadWindows(GetCurrentThreadId(), &SendToWindow, reinterpret_cast<LPARAM>(&msg));
 }
 
 // Sets the user's short date pattern for the test's length.
