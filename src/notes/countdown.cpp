@@ -1,0 +1,71 @@
+#include "notes/countdown.h"
+
+namespace orv {
+
+namespace {
+
+// Appends a part of the clock with at least two digits.
+void AppendPart(std::string& text, std::uint64_t value) {
+    if (value < 10) {
+        text += '0';
+    }
+    text += std::to_string(value);
+}
+
+// Whether the verb before a count agrees with "один": a last digit 1 that is
+// not part of 11.
+bool TakesSingular(std::int32_t days) {
+    return days % 10 == 1 && days % 100 != 11;
+}
+
+}  // namespace
+
+std::string ClockText(std::int64_t seconds) {
+    std::string text;
+    // The magnitude as unsigned: negating the least int64 would overflow.
+    std::uint64_t n = static_cast<std::uint64_t>(seconds);
+    if (seconds < 0) {
+        text += '-';
+        n = ~n + 1;
+    }
+    AppendPart(text, n / 3600);
+    text += ':';
+    AppendPart(text, n / 60 % 60);
+    text += ':';
+    AppendPart(text, n % 60);
+    return text;
+}
+
+std::string DayWord(std::int32_t days) {
+    if (days < 0) {
+        return {};
+    }
+    const std::int32_t last_two = days % 100;
+    if (last_two >= 11 && last_two <= 14) {
+        return " дней...";
+    }
+    const std::int32_t last = days % 10;
+    if (last == 1) {
+        return " день...";
+    }
+    if (last >= 2 && last <= 4) {
+        return " дня...";
+    }
+    return " дней...";
+}
+
+std::string RemainWord(std::int32_t days) {
+    if (days < 0) {
+        return {};
+    }
+    return TakesSingular(days) ? "Остался " : "Осталось ";
+}
+
+std::string PassedWord(std::int32_t days) {
+    if (days < 0) {
+        return {};
+    }
+    return TakesSingular(days) ? "Прошел " : "Прошло ";
+}
+
+}  // namespace orv
