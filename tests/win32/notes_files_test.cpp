@@ -1,0 +1,569 @@
+// The notes store's Win32 file access under Wine: whole reads, replacement
+// by rename, refusals that leave the file as it was with no temporary file
+// behind, and writers killed midway.
+//
+// The executable starts itself again for what needs a second process:
+//   --hold <path> <events>          holds the file open without sharing
+//   --replace-loop <path> <events>  replaces the file with two contents in turn
+//   --exit                          ends at once (a process id that is gone)
+// <events> names two events: "<events>.ready", set by the child once it is
+// in place, and "<events>.release", set by the test when the child may end.
+#include <windows.h>
+#include <shellapi.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <functional>
+#include <iostream>
+#include <memory>
+#include <optional>
+#include <ostream>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "notes/notes_files.h"
+#include "platform/text.h"
+
+namespace orv {
+namespace {
+
+constexpr wchar_t kHoldMode[] = L"--hold";
+constexpr wchar_t kReplaceLoopMode[] = L"--replace-loop";
+constexpr wchar_t kExitMode[] = L"--exit";
+constexpr UINT kKilledExitCode = 99;
+constexpr DWORD kChildPatience = 60000;  // ms: a stuck child, not a timing check
+
+// Bytes no text conversion leaves alone: CR LF, lone CR and LF, NUL, UTF-8
+// and every byte from 0x80 up.
+std::string AwkwardBytes(std::size_t size, unsigned seed) {
+    std::string bytes = "Заметка\r\nline\rline\n";
+    bytes += '\0';
+    for (std::size_t i = 0; bytes.size() < size; ++i) {
+        bytes += static_cast<char>((i * 131 + seed) & 0xFF);
+    }
+    bytes.resize(size);
+    return bytes;
+}
+
+// The two contents the replace-loop child writes in turn: different sizes,
+// so that a mixture or a cut cannot pass for either.
+const std::string& LoopContent(int which) {
+    static const std::string contents[2] = {AwkwardBytes(300000, 1), "second content\r\n"};
+    return contents[which];
+}
+
+std::wstring SelfPath() {
+    std::vector<wchar_t> buffer(MAX_PATH);
+    for (;;) {
+        const DWORD n = GetModuleFileNameW(nullptr, buffer.data(), static_cast<DWORD>(buffer.size()));
+        if (n < buffer.size()) {
+            return std::wstring(buffer.data(), n);
+        }
+        buffer.resize(buffer.size() * 2);
+    }
+}
+
+// The raw file, read without the code under test.
+std::optional<std::string> RawRead(const std::wstring& path) {
+    const HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                    nullptr, OPEN_EXISTING, 0, nullptr);
+    if (file == INVALID_HANDLE_VALUE) {
+        return std::nullopt;
+    }
+    std::string bytes;
+    char chunk[65536];
+    DWORD got = 0;
+    while (ReadFile(file, chunk, sizeof chunk, &got, nullptr) && got > 0) {
+        bytes.append(chunk, got);
+    }
+    CloseHandle(file);
+    return bytes;
+}
+
+void RawWrite(const std::wstring& path, const std::string& bytes) {
+    const HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(file, INVALID_HANDLE_VALUE) << platform::Narrow(path);
+    DWORD written = 0;
+    const BOOL ok = WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
+    CloseHandle(file);
+    ASSERT_TRUE(ok && written == bytes.size());
+}
+
+void RemoveTree(const std::wstring& folder) {
+    WIN32_FIND_DATAW found;
+    const HANDLE search = FindFirstFileW((folder + L"\\*").c_str(), &found);
+    if (search != INVALID_HANDLE_VALUE) {
+        do {
+            const std::wstring name = found.cFileName;
+            if (name == L"." || name == L"..") {
+                continue;
+            }
+            const std::wstring path = folder + L"\\" + name;
+            SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_NORMAL);
+            if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+                RemoveTree(path);
+            } else {
+                DeleteFileW(path.c_str());
+            }
+        } while (FindNextFileW(search, &found));
+        FindClose(search);
+    }
+    SetFileAttributesW(folder.c_str(), FILE_ATTRIBUTE_NORMAL);
+    RemoveDirectoryW(folder.c_str());
+}
+
+// This executable started again in one of its child modes.
+class Child {
+public:
+    Child(const std::wstring& mode, const std::wstring& path) {
+        static int count = 0;
+        events_ = L"OrvantaNotesFilesTest." + std::to_wstring(GetCurrentProcessId()) + L"." + std::to_wstring(++count);
+        ready_ = CreateEventW(nullptr, TRUE, FALSE, (events_ + L".ready").c_str());
+        release_ = CreateEventW(nullptr, TRUE, FALSE, (events_ + L".release").c_str());
+        std::wstring command = L"\"" + SelfPath() + L"\" " + mode + L" \"" + path + L"\" " + events_;
+        STARTUPINFOW startup{};
+        startup.cb = sizeof startup;
+        PROCESS_INFORMATION info{};
+        if (CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &info)) {
+            process_ = info.hProcess;
+            pid_ = info.dwProcessId;
+            CloseHandle(info.hThread);
+        }
+    }
+    Child(const Child&) = delete;
+    Child& operator=(const Child&) = delete;
+    ~Child() {
+        if (process_ != nullptr) {
+            SetEvent(release_);
+            if (WaitForSingleObject(process_, kChildPatience) != WAIT_OBJECT_0) {
+                TerminateProcess(process_, kKilledExitCode);
+                WaitForSingleObject(process_, INFINITE);
+            }
+            CloseHandle(process_);
+        }
+        CloseHandle(ready_);
+        CloseHandle(release_);
+    }
+
+    bool Started() const { return process_ != nullptr; }
+    DWORD Pid() const { return pid_; }
+
+    // Whether the child said it is in place (rather than ending first).
+    bool WaitReady() const {
+        const HANDLE either[2] = {ready_, process_};
+        return process_ != nullptr && WaitForMultipleObjects(2, either, FALSE, kChildPatience) == WAIT_OBJECT_0;
+    }
+
+    // Kills the child where it stands; its exit code afterwards.
+    DWORD Kill() {
+        TerminateProcess(process_, kKilledExitCode);
+        return WaitForEnd();
+    }
+
+    DWORD WaitForEnd() {
+        WaitForSingleObject(process_, INFINITE);
+        DWORD code = 0;
+        GetExitCodeProcess(process_, &code);
+        return code;
+    }
+
+private:
+    std::wstring events_;
+    HANDLE ready_ = nullptr;
+    HANDLE release_ = nullptr;
+    HANDLE process_ = nullptr;
+    DWORD pid_ = 0;
+};
+
+class NotesFilesTest : public testing::Test {
+protected:
+    void SetUp() override {
+        wchar_t temp[MAX_PATH];
+        ASSERT_NE(GetTempPathW(MAX_PATH, temp), 0u);
+        static int count = 0;
+        // A blank in the folder name, as users' folders often have.
+        folder_ = std::wstring(temp) + L"orvanta notes files " + std::to_wstring(GetCurrentProcessId()) + L"." +
+                  std::to_wstring(++count);
+        ASSERT_TRUE(CreateDirectoryW(folder_.c_str(), nullptr));
+    }
+    void TearDown() override { RemoveTree(folder_); }
+
+    std::wstring WidePath(const std::wstring& name) const { return folder_ + L"\\" + name; }
+    std::string Path(const std::wstring& name) const { return platform::Narrow(WidePath(name)); }
+
+    // Everything in the folder, by name, sorted; a temporary file left
+    // behind shows here.
+    std::vector<std::wstring> Listing() const {
+        std::vector<std::wstring> names;
+        WIN32_FIND_DATAW found;
+        const HANDLE search = FindFirstFileW((folder_ + L"\\*").c_str(), &found);
+        if (search != INVALID_HANDLE_VALUE) {
+            do {
+                const std::wstring name = found.cFileName;
+                if (name != L"." && name != L"..") {
+                    names.push_back(name);
+                }
+            } while (FindNextFileW(search, &found));
+            FindClose(search);
+        }
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+
+    NotesFiles& files_ = SystemNotesFiles();
+    std::wstring folder_;
+};
+
+using NameList = std::vector<std::wstring>;
+
+// ---- Replace writes exactly the bytes given ----
+
+struct Content {
+    const char* name;
+    std::string bytes;
+};
+
+void PrintTo(const Content& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class ReplaceWrites : public NotesFilesTest, public testing::WithParamInterface<Content> {};
+
+TEST_P(ReplaceWrites, ANewFileAndOverOldOnesLongerAndShorter) {
+    const std::string& bytes = GetParam().bytes;
+    const std::wstring target = WidePath(L"notes.txt");
+
+    ASSERT_TRUE(files_.Replace(Path(L"notes.txt"), bytes));
+    EXPECT_EQ(RawRead(target), bytes);
+    EXPECT_EQ(Listing(), NameList{L"notes.txt"});
+
+    for (const std::string& old : {bytes + std::string(5000, 'z'), std::string(), std::string("y")}) {
+        RawWrite(target, old);
+        ASSERT_TRUE(files_.Replace(Path(L"notes.txt"), bytes));
+        EXPECT_EQ(RawRead(target), bytes) << "over " << old.size() << " old bytes";
+        EXPECT_EQ(Listing(), NameList{L"notes.txt"});
+    }
+    EXPECT_EQ(files_.Read(Path(L"notes.txt")), bytes);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Contents, ReplaceWrites,
+    testing::Values(Content{"Empty", ""}, Content{"OneByte", "x"},
+                    Content{"TextWithCrLf", "Купить хлеб\r\nПозвонить маме\r\n\r\n"},
+                    Content{"EveryByte", AwkwardBytes(512, 0)},
+                    Content{"LargerThanOneWrite", AwkwardBytes(3 * 1024 * 1024 + 17, 5)}),
+    [](const testing::TestParamInfo<Content>& info) { return std::string(info.param.name); });
+
+TEST_F(NotesFilesTest, ReplaceKeepsAHiddenOrSystemFileSo) {
+    const DWORD kinds[] = {0, FILE_ATTRIBUTE_HIDDEN, FILE_ATTRIBUTE_SYSTEM, FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM};
+    const std::wstring target = WidePath(L"notes.txt");
+    for (const DWORD kind : kinds) {
+        SCOPED_TRACE(kind);
+        SetFileAttributesW(target.c_str(), FILE_ATTRIBUTE_NORMAL);
+        RawWrite(target, "old");
+        ASSERT_TRUE(SetFileAttributesW(target.c_str(), kind != 0 ? kind : FILE_ATTRIBUTE_NORMAL));
+        const DWORD kept = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM;
+        if ((GetFileAttributesW(target.c_str()) & kept) != kind) {
+            GTEST_SKIP() << "this file system keeps no hidden or system attribute";
+        }
+        ASSERT_TRUE(files_.Replace(Path(L"notes.txt"), "new"));
+        EXPECT_EQ(GetFileAttributesW(target.c_str()) & (kept | FILE_ATTRIBUTE_READONLY), kind);
+        EXPECT_EQ(RawRead(target), "new");
+        EXPECT_EQ(Listing(), NameList{L"notes.txt"});
+    }
+}
+
+// ---- Read ----
+
+TEST_F(NotesFilesTest, ReadGivesTheWholeFileOrNothing) {
+    EXPECT_EQ(files_.Read(Path(L"missing.txt")), std::nullopt);
+    EXPECT_EQ(files_.Read(Path(L"no such folder\\missing.txt")), std::nullopt);
+    EXPECT_EQ(files_.Read(platform::Narrow(folder_)), std::nullopt);  // a folder is no file
+
+    RawWrite(WidePath(L"empty.txt"), "");
+    EXPECT_EQ(files_.Read(Path(L"empty.txt")), std::string());  // empty, not missing
+
+    const std::string large = AwkwardBytes(3 * 1024 * 1024 + 5, 3);
+    RawWrite(WidePath(L"large.txt"), large);
+    EXPECT_EQ(files_.Read(Path(L"large.txt")), large);
+}
+
+TEST_F(NotesFilesTest, ReadSharesWithWritersButAFileLockedAgainstItCountsAsMissing) {
+    const std::wstring target = WidePath(L"notes.txt");
+    RawWrite(target, "text\r\n");
+
+    // Someone writing it with the usual sharing: it can be read.
+    HANDLE writer = CreateFileW(target.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(writer, INVALID_HANDLE_VALUE);
+    EXPECT_EQ(files_.Read(Path(L"notes.txt")), "text\r\n");
+    CloseHandle(writer);
+
+    // Someone holding it without any sharing: it cannot be.
+    const HANDLE locker = CreateFileW(target.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(locker, INVALID_HANDLE_VALUE);
+    EXPECT_EQ(files_.Read(Path(L"notes.txt")), std::nullopt);
+    CloseHandle(locker);
+    EXPECT_EQ(files_.Read(Path(L"notes.txt")), "text\r\n");
+}
+
+// ---- Refusals: the file as it was, no temporary file ----
+
+// What a refusal case set up: the path to replace, and how to undo the
+// obstacle afterwards so that the file can be checked.
+struct Obstacle {
+    std::wstring target;
+    std::function<void()> undo = [] {};
+};
+
+struct Refusal {
+    const char* name;
+    Obstacle (*arrange)(const std::wstring& folder, const std::wstring& file);
+};
+
+void PrintTo(const Refusal& r, std::ostream* out) {
+    *out << r.name;
+}
+
+Obstacle HeldBy(const std::wstring& file, DWORD access, DWORD sharing) {
+    const HANDLE held = CreateFileW(file.c_str(), access, sharing, nullptr, OPEN_EXISTING, 0, nullptr);
+    EXPECT_NE(held, INVALID_HANDLE_VALUE);
+    return {file, [held] { CloseHandle(held); }};
+}
+
+const Refusal kRefusals[] = {
+    {"FolderMissing", [](const std::wstring& folder, const std::wstring&) {
+         return Obstacle{folder + L"\\no such folder\\notes.txt"};
+     }},
+    {"FileReadOnly", [](const std::wstring&, const std::wstring& file) {
+         EXPECT_TRUE(SetFileAttributesW(file.c_str(), FILE_ATTRIBUTE_READONLY));
+         return Obstacle{file, [file] { SetFileAttributesW(file.c_str(), FILE_ATTRIBUTE_NORMAL); }};
+     }},
+    {"FileHiddenAndReadOnly", [](const std::wstring&, const std::wstring& file) {
+         EXPECT_TRUE(SetFileAttributesW(file.c_str(), FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN));
+         return Obstacle{file, [file] { SetFileAttributesW(file.c_str(), FILE_ATTRIBUTE_NORMAL); }};
+     }},
+    {"AFolderByThatName", [](const std::wstring& folder, const std::wstring&) {
+         const std::wstring inner = folder + L"\\inner";
+         EXPECT_TRUE(CreateDirectoryW(inner.c_str(), nullptr));
+         return Obstacle{inner};
+     }},
+    {"HeldWithoutSharing", [](const std::wstring&, const std::wstring& file) {
+         return HeldBy(file, GENERIC_READ | GENERIC_WRITE, 0);
+     }},
+    {"HeldForReadingWithoutSharing", [](const std::wstring&, const std::wstring& file) {
+         return HeldBy(file, GENERIC_READ, 0);
+     }},
+    // An editor's usual sharing: reading and writing, not deleting.
+    {"HeldSharingAllButDeletion", [](const std::wstring&, const std::wstring& file) {
+         return HeldBy(file, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE);
+     }},
+    // Open with every sharing mode: the look beforehand lets it through, and
+    // the rename itself refuses to replace an open file; its temporary file
+    // must then go.
+    {"HeldSharingEverything", [](const std::wstring&, const std::wstring& file) {
+         return HeldBy(file, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE);
+     }},
+    {"HeldByAnotherProcess", [](const std::wstring&, const std::wstring& file) {
+         auto holder = std::make_shared<Child>(kHoldMode, file);
+         EXPECT_TRUE(holder->WaitReady()) << "the holding process did not open the file";
+         return Obstacle{file, [holder]() mutable { holder.reset(); }};
+     }},
+};
+
+class ReplaceRefuses : public NotesFilesTest, public testing::WithParamInterface<Refusal> {};
+
+TEST_P(ReplaceRefuses, LeavingTheFileAsItWasAndNoTemporaryFile) {
+    const std::wstring file = WidePath(L"notes.txt");
+    const std::string original = AwkwardBytes(1000, 7);
+    RawWrite(file, original);
+    Obstacle obstacle = GetParam().arrange(folder_, file);
+    const NameList before = Listing();
+
+    EXPECT_FALSE(files_.Replace(platform::Narrow(obstacle.target), "new bytes\r\n"));
+
+    const NameList after = Listing();
+    obstacle.undo();
+    EXPECT_EQ(after, before);
+    EXPECT_EQ(RawRead(file), original);
+}
+
+INSTANTIATE_TEST_SUITE_P(Obstacles, ReplaceRefuses, testing::ValuesIn(kRefusals),
+                         [](const testing::TestParamInfo<Refusal>& info) { return std::string(info.param.name); });
+
+TEST_F(NotesFilesTest, ReplaceRefusesAReadOnlyFolder) {
+    const std::wstring inner = WidePath(L"inner");
+    ASSERT_TRUE(CreateDirectoryW(inner.c_str(), nullptr));
+    const std::wstring file = inner + L"\\notes.txt";
+    RawWrite(file, "old");
+    ASSERT_TRUE(SetFileAttributesW(inner.c_str(), FILE_ATTRIBUTE_READONLY));
+    const std::wstring probe = inner + L"\\probe.txt";
+    const HANDLE made = CreateFileW(probe.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr);
+    if (made != INVALID_HANDLE_VALUE) {
+        CloseHandle(made);
+        DeleteFileW(probe.c_str());
+        SetFileAttributesW(inner.c_str(), FILE_ATTRIBUTE_NORMAL);
+        GTEST_SKIP() << "files can still be made in a folder marked read-only here (Wine ignores that attribute "
+                        "on folders, as Windows does, and the tests may run as root)";
+    }
+    EXPECT_FALSE(files_.Replace(platform::Narrow(file), "new"));
+    SetFileAttributesW(inner.c_str(), FILE_ATTRIBUTE_NORMAL);
+    EXPECT_EQ(RawRead(file), "old");
+    EXPECT_EQ(RawRead(probe), std::nullopt);
+}
+
+// ---- Writers killed midway ----
+
+TEST_F(NotesFilesTest, AKilledWriterLeavesOneWholeContentAndTheNextReplaceClearsItsTemporary) {
+    const std::wstring file = WidePath(L"notes.txt");
+    const unsigned seed = GetTickCount();
+    std::mt19937 random(seed);
+    int seen[2] = {0, 0};
+    int midway = 0;  // kills that caught a temporary file not yet renamed
+    for (int round = 0; round < 50; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round) + ", seed " + std::to_string(seed));
+        Child writer(kReplaceLoopMode, file);
+        ASSERT_TRUE(writer.WaitReady()) << "the writer did not get its first content in";
+        Sleep(random() % 25);
+        ASSERT_EQ(writer.Kill(), kKilledExitCode) << "the writer ended before it was killed";
+        const std::optional<std::string> now = RawRead(file);
+        ASSERT_TRUE(now.has_value());
+        const bool first = *now == LoopContent(0);
+        ASSERT_TRUE(first || *now == LoopContent(1)) << "neither content but " << now->size() << " bytes";
+        ++seen[first ? 0 : 1];
+        midway += Listing().size() > 1 ? 1 : 0;
+    }
+    std::cout << "after the kills: " << seen[0] << " times the first content, " << seen[1]
+              << " times the second; " << midway << " kills left a temporary file\n";
+
+    ASSERT_TRUE(files_.Replace(platform::Narrow(file), "after"));
+    EXPECT_EQ(Listing(), NameList{L"notes.txt"});
+    EXPECT_EQ(RawRead(file), "after");
+}
+
+TEST_F(NotesFilesTest, ReplaceClearsOnlyTemporariesOfEndedProcesses) {
+    Child ended(kExitMode, L"");
+    ASSERT_TRUE(ended.Started());
+    ended.WaitForEnd();
+    const std::wstring gone = std::to_wstring(ended.Pid());
+
+    RawWrite(WidePath(L"held.txt"), "");
+    Child running(kHoldMode, WidePath(L"held.txt"));
+    ASSERT_TRUE(running.WaitReady());
+    const std::wstring alive = std::to_wstring(running.Pid());
+    const std::wstring own = std::to_wstring(GetCurrentProcessId());
+
+    struct Planted {
+        std::wstring name;
+        bool stays;
+    };
+    const Planted planted[] = {
+        {L"notes.txt." + gone + L".7.tmp", false},
+        {L"notes.txt." + gone + L".0.tmp", false},
+        {L"NOTES.TXT." + gone + L".8.tmp", false},  // names are alike whatever their case
+        {L"notes.txt." + alive + L".3.tmp", true},    // its writer may still be at work
+        {L"notes.txt." + own + L".999999.tmp", true},  // this process's own
+        {L"notes.txt.backup.tmp", true},
+        {L"notes.txt." + gone + L".x.tmp", true},
+        {L"notes.txt." + gone + L".7.tmp.old", true},
+        {L"other.txt." + gone + L".7.tmp", true},
+    };
+    for (const Planted& p : planted) {
+        RawWrite(WidePath(p.name), "left");
+    }
+
+    ASSERT_TRUE(files_.Replace(Path(L"notes.txt"), "new"));
+
+    NameList expected{L"held.txt", L"notes.txt"};
+    for (const Planted& p : planted) {
+        if (p.stays) {
+            expected.push_back(p.name);
+        }
+    }
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(Listing(), expected);
+}
+
+// ---- A full disk ----
+
+// Run with a file size limit by the disk_full test (ORV_FILE_SIZE_LIMIT
+// names it in bytes): past it WriteFile fails as on a full disk.
+TEST_F(NotesFilesTest, DiskFullRefusesAWriteThatDoesNotFit) {
+    const char* limit_text = std::getenv("ORV_FILE_SIZE_LIMIT");
+    if (limit_text == nullptr) {
+        GTEST_SKIP() << "no file size limit set";
+    }
+    const std::size_t limit = std::strtoull(limit_text, nullptr, 10);
+    const std::wstring file = WidePath(L"notes.txt");
+    const std::string original = AwkwardBytes(limit / 2, 9);
+    RawWrite(file, original);
+
+    EXPECT_FALSE(files_.Replace(Path(L"notes.txt"), AwkwardBytes(limit * 3, 4)));
+    EXPECT_EQ(RawRead(file), original);
+    EXPECT_EQ(Listing(), NameList{L"notes.txt"});
+
+    // What fits still goes in.
+    const std::string fits = AwkwardBytes(limit - 1, 2);
+    EXPECT_TRUE(files_.Replace(Path(L"notes.txt"), fits));
+    EXPECT_EQ(RawRead(file), fits);
+}
+
+// ---- The child modes ----
+
+HANDLE OpenChildEvent(const std::wstring& events, const wchar_t* which) {
+    return OpenEventW(EVENT_MODIFY_STATE | SYNCHRONIZE, FALSE, (events + which).c_str());
+}
+
+int Hold(const std::wstring& path, const std::wstring& events) {
+    const HANDLE file = CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    if (file == INVALID_HANDLE_VALUE) {
+        return 2;
+    }
+    SetEvent(OpenChildEvent(events, L".ready"));
+    WaitForSingleObject(OpenChildEvent(events, L".release"), kChildPatience);
+    CloseHandle(file);
+    return 0;
+}
+
+int ReplaceLoop(const std::wstring& path, const std::wstring& events) {
+    const HANDLE ready = OpenChildEvent(events, L".ready");
+    const HANDLE release = OpenChildEvent(events, L".release");
+    const std::string target = platform::Narrow(path);
+    for (unsigned i = 0;; ++i) {
+        if (!SystemNotesFiles().Replace(target, LoopContent(static_cast<int>(i % 2)))) {
+            return 3;
+        }
+        if (i == 0) {
+            SetEvent(ready);
+        }
+        if (WaitForSingleObject(release, 0) == WAIT_OBJECT_0) {
+            return 0;
+        }
+    }
+}
+
+}  // namespace
+}  // namespace orv
+
+int main(int argc, char** argv) {
+    int count = 0;
+    wchar_t** args = CommandLineToArgvW(GetCommandLineW(), &count);
+    if (args != nullptr && count >= 2) {
+        const std::wstring mode = args[1];
+        if (mode == orv::kExitMode) {
+            return 0;
+        }
+        if (count >= 4 && mode == orv::kHoldMode) {
+            return orv::Hold(args[2], args[3]);
+        }
+        if (count >= 4 && mode == orv::kReplaceLoopMode) {
+            return orv::ReplaceLoop(args[2], args[3]);
+        }
+    }
+    LocalFree(args);
+    testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
