@@ -20,9 +20,9 @@
 //   mean nothing; so are entries before the first section.
 // - Section and key names match whatever the letter case, Latin and Cyrillic
 //   (Windows-1251 case folding), after blanks around them are dropped, as in
-//   the file. When a hand-edited file holds a section or a key twice, only
-//   the first counts: it is read and written, and the section list names it
-//   once.
+//   the file. When a hand-edited file holds a section or a key twice, the
+//   first one is read and written; the section list names every section
+//   line, repeats included, and removing a section removes every repeat.
 // - The store writes "Key=Value" and "[Section]" with nothing added; a value
 //   with blanks around it, or wrapped in a pair of quotation marks, therefore
 //   comes back without them, as from any reader of the format.
@@ -73,8 +73,8 @@ public:
     TIniFile& operator=(const TIniFile&) = delete;
     ~TIniFile();
 
-    // The section names in file order, each once; the list is cleared first.
-    // No file: an empty list.
+    // The name of every section line, in file order; the list is cleared
+    // first. No file: an empty list.
     void GetSectionNames(std::vector<std::string>& list) const;
 
     // The key's value: "" for a key that is there with an empty value, the

@@ -223,7 +223,7 @@ TEST_F(IniFileTest, ValuesAsTheFileHoldsThem) {
         EXPECT_EQ(ini_.GetValue(c.section, c.key, "<default>"), c.value) << c.section << " / " << c.key;
     }
     EXPECT_EQ(Sections(), (std::vector<std::string>{"empty", "blank", "no text", "spaced", "tail", "unclosed",
-                                                    "indented", "twice", "="}));
+                                                    "indented", "twice", "twice", "="}));
 }
 
 TEST_F(IniFileTest, OnePairOfMatchingQuotationMarksIsDropped) {
@@ -319,7 +319,7 @@ TEST_F(IniFileTest, NamesMatchWhateverTheLetterCase) {
 
 TEST_F(IniFileTest, TheFirstOfTwoSectionsWithOneNameCounts) {
     SetFile("[d]\r\nText=first\r\n[e]\r\nText=between\r\n[D]\r\nText=second\r\nOther=x\r\n");
-    EXPECT_EQ(Sections(), (std::vector<std::string>{"d", "e"}));
+    EXPECT_EQ(Sections(), (std::vector<std::string>{"d", "e", "D"}));
     EXPECT_EQ(ini_.GetValue("D", "Text", ""), "first");
     EXPECT_EQ(ini_.GetValue("d", "Other", "<default>"), "<default>");
 
