@@ -83,10 +83,14 @@ const std::array<unsigned char, 256> kCp1251Lower = MakeLowerTable();
 std::string Cp1251ToUtf8(std::string_view bytes) {
     std::string out;
     out.reserve(bytes.size());
-    for (const char c : bytes) {
-        const auto b = static_cast<unsigned char>(c);
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        const auto b = static_cast<unsigned char>(bytes[i]);
         if (b < 0x80) {
-            out.push_back(c);
+            // ASCII is the same in both: the whole run at once.
+            std::size_t run = i + 1;
+            while (run < bytes.size() && static_cast<unsigned char>(bytes[run]) < 0x80) ++run;
+            out.append(bytes.substr(i, run - i));
+            i = run - 1;
         } else if (b >= kFirstLetter) {
             utf8::Append(out, kFirstLetterCodePoint + (b - kFirstLetter));
         } else {
@@ -100,10 +104,11 @@ std::optional<std::string> Utf8ToCp1251(std::string_view utf8) {
     std::string out;
     out.reserve(utf8.size());
     for (std::size_t i = 0; i < utf8.size();) {
-        const auto lead = static_cast<unsigned char>(utf8[i]);
-        if (lead < 0x80) {
-            out.push_back(static_cast<char>(lead));
-            ++i;
+        if (static_cast<unsigned char>(utf8[i]) < 0x80) {
+            std::size_t run = i + 1;
+            while (run < utf8.size() && static_cast<unsigned char>(utf8[run]) < 0x80) ++run;
+            out.append(utf8.substr(i, run - i));
+            i = run;
             continue;
         }
         // A broken sequence decodes to U+FFFD, which has no byte either.
