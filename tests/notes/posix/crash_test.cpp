@@ -22,9 +22,6 @@ namespace orv {
 namespace {
 
 constexpr int kKills = 1000;
-// A write of the file below takes about a millisecond here (two fsyncs);
-// the kill falls anywhere in the first few writes of the child.
-constexpr auto kLongestDelay = std::chrono::microseconds(4000);
 
 constexpr char kDate[] = "10.12.2026";
 
@@ -54,15 +51,22 @@ TEST(NotesCrash, AKilledWriterLeavesTheOldOrTheNewFile) {
     const std::string file_a = FileWith(Value('A'));
     const std::string file_b = FileWith(Value('B'));
 
+    // The kill falls anywhere in the child's first three writes: the time a
+    // write takes here (two fsyncs; much longer in a sanitized build) sets
+    // the longest delay.
+    TIniFile ini(path);
+    const auto timing = std::chrono::steady_clock::now();
+    for (int i = 0; i < 6; ++i) ini.SetValue(kDate, "Text", Value(i % 2 == 0 ? 'B' : 'A'));
+    const auto write_time = (std::chrono::steady_clock::now() - timing) / 6;
+    const long longest_delay_us =
+        static_cast<long>(3 * std::chrono::duration_cast<std::chrono::microseconds>(write_time).count()) + 1;
+    bool holds_a = true;
+
     std::random_device device;
     const unsigned seed = device();
     std::mt19937 random(seed);
-    std::uniform_int_distribution<long> delay_us(0, kLongestDelay.count());
+    std::uniform_int_distribution<long> delay_us(0, longest_delay_us);
     SCOPED_TRACE("seed " + std::to_string(seed));
-
-    TIniFile ini(path);
-    ini.SetValue(kDate, "Text", Value('A'));
-    bool holds_a = true;
 
     int changed = 0;          // kills after the child had completed a write
     int temporary_left = 0;   // kills in the middle of a write
@@ -107,8 +111,9 @@ TEST(NotesCrash, AKilledWriterLeavesTheOldOrTheNewFile) {
         EXPECT_EQ(folder.FileNames(), std::vector<std::string>{"notes.ini"}) << "after kill " << kill;
     }
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    std::printf("%d kills in %.1f s; the file had changed before %d of them; %d left a temporary file; %d failures\n",
-                kills, seconds, changed, temporary_left, failures);
+    std::printf("%d kills in %.1f s (delays up to %ld us); the file had changed before %d of them; "
+                "%d left a temporary file; %d failures\n",
+                kills, seconds, longest_delay_us, changed, temporary_left, failures);
     EXPECT_EQ(failures, 0);
     EXPECT_EQ(kills, kKills);
     // The kills have to fall both before and within writes, or the test
