@@ -565,8 +565,9 @@ TEST_F(IniFileTest, ARefusedWriteRaisesAndLeavesTheFileAsItWas) {
 
 class IniFileOnDiskTest : public ::testing::Test {
 protected:
-    // A folder name with Cyrillic letters: paths travel as UTF-8.
-    test::TempFolder folder_{"orvanta заметки "};
+    void SetUp() override { ASSERT_FALSE(folder_.path().empty()); }
+
+    test::TempFolder folder_{"orvanta-notes-"};
     std::filesystem::path file_ = folder_.path() / "notes.ini";
     std::string path_ = test::Utf8Path(file_);
 };
@@ -596,6 +597,27 @@ TEST_F(IniFileOnDiskTest, WritesReachTheDiskAndLeaveNoOtherFile) {
     ini.GetSectionNames(list);
     EXPECT_EQ(list, std::vector<std::string>{"Ёлка"});
     EXPECT_EQ(ini.GetValue("ёлка", "text", ""), "под ёлкой");
+}
+
+TEST_F(IniFileOnDiskTest, PathsTravelAsUtf8) {
+    const std::filesystem::path folder = folder_.path() / test::PathOfUtf8("Заметки Орванты");
+    std::error_code error;
+    if (!std::filesystem::create_directory(folder, error)) {
+        // Wine maps names to the host's file names through its locale.
+        GTEST_SKIP() << "this system cannot name a folder in Cyrillic letters: " << error.message();
+    }
+    const std::filesystem::path file = folder / test::PathOfUtf8("заметки.ini");
+    TIniFile ini(test::Utf8Path(file));
+    ini.SetValue("10.12.2026", "Text", "Ёлка");
+    EXPECT_BYTES(test::DiskBytes(file), "[10.12.2026]\r\nText=" + W("Ёлка") + "\r\n");
+    EXPECT_EQ(ini.GetValue("10.12.2026", "Text", ""), "Ёлка");
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        names.push_back(test::Utf8Path(entry.path().filename()));
+    }
+    EXPECT_EQ(names, std::vector<std::string>{"заметки.ini"});
+    ini.RemoveSection("10.12.2026");
+    EXPECT_BYTES(test::DiskBytes(file), "");
 }
 
 TEST_F(IniFileOnDiskTest, AMissingFolderIsNotCreated) {

@@ -29,16 +29,16 @@ public:
     explicit TempFolder(const std::string& utf8_name_prefix = "orvanta-test-") {
         std::random_device random;
         const auto base = std::filesystem::temp_directory_path();
+        std::error_code error;
         for (int attempt = 0; attempt < 100; ++attempt) {
             const std::string name = utf8_name_prefix + std::to_string(random()) + std::to_string(random());
             const std::filesystem::path candidate = base / PathOfUtf8(name);
-            std::error_code error;
             if (std::filesystem::create_directory(candidate, error)) {
                 path_ = candidate;
                 return;
             }
         }
-        ADD_FAILURE() << "no temporary folder could be made under " << base;
+        ADD_FAILURE() << "no temporary folder could be made under " << base << ": " << error.message();
     }
     TempFolder(const TempFolder&) = delete;
     TempFolder& operator=(const TempFolder&) = delete;

@@ -47,6 +47,7 @@ std::string FileWith(const std::string& value) { return std::string("[") + kDate
 
 TEST(NotesCrash, AKilledWriterLeavesTheOldOrTheNewFile) {
     test::TempFolder folder("orvanta-crash-");
+    ASSERT_FALSE(folder.path().empty());
     const std::string path = test::Utf8Path(folder.path() / "notes.ini");
     const std::string file_a = FileWith(Value('A'));
     const std::string file_b = FileWith(Value('B'));

@@ -49,6 +49,7 @@ mode_t ModeOf(const fs::path& path) {
 class PosixNotesFilesTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        ASSERT_FALSE(folder_.path().empty());
         // The unprivileged child has to reach the folder.
         ::chmod(folder_.path().c_str(), 0777);
     }
