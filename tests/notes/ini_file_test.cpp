@@ -176,7 +176,8 @@ TEST_F(IniFileTest, ValuesAsTheFileHoldsThem) {
         "[blank]\r\n"
         "Text=   \r\n"
         "[no text]\r\n"
-        "Other=1\r\n"
+        "Other=1 [not a section]\r\n"
+        "; [commented out]\r\n"
         "; Text=commented out\r\n"
         "# Text=commented out\r\n"
         "Text\r\n"
@@ -204,7 +205,7 @@ TEST_F(IniFileTest, ValuesAsTheFileHoldsThem) {
         {"empty", "Text", ""},
         {"blank", "Text", ""},
         {"no text", "Text", "<default>"},
-        {"no text", "Other", "1"},
+        {"no text", "Other", "1 [not a section]"},
         {"spaced", "Text", "a value"},
         {"  spaced  ", "  Text ", "a value"},
         {"tail", "Text", "after the bracket"},
