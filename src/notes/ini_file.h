@@ -25,12 +25,14 @@
 //   line, repeats included, and removing a section removes every repeat.
 // - The store writes "Key=Value" and "[Section]" with nothing added; a value
 //   with blanks around it, or wrapped in a pair of quotation marks, therefore
-//   comes back without them, as from any reader of the format.
+//   comes back without them, as from any reader of the format. A new value
+//   in an existing line follows the '=' directly; the key keeps its spelling.
+//   A last line without a line break gets one when a line is added after it.
 //
 // Every call reads the file afresh through NotesFiles; every change builds
 // the file's whole new content and replaces the file in one step, so the
 // file never holds a half-written state. Nothing is kept in memory between
-// calls.
+// calls, so reading every note one by one reads the file once per note.
 #pragma once
 
 #include <string>
@@ -41,7 +43,8 @@
 
 namespace orv {
 
-// The notes file could not be written: "Unable to write to <file name>".
+// The notes file could not be written: "Unable to write to <path>", the path
+// the store was given (the program gives full paths).
 class EIniFileException : public Exception {
 public:
     using Exception::Exception;
