@@ -1,0 +1,434 @@
+#include "notes/ini_file.h"
+
+#include <bit>
+#include <cstdint>
+#include <cstring>
+#include <optional>
+#include <string_view>
+#include <utility>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+#include "notes/cp1251.h"
+
+namespace orv {
+namespace {
+
+// The file is parsed in place, in one pass over its Windows-1251 bytes, with
+// views into the buffer; names and values become strings only when they are
+// given out.
+
+constexpr std::string_view kLineBreak = "\r\n";
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
+constexpr bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+constexpr bool IsBreak(char c) { return c == '\r' || c == '\n'; }
+
+std::string_view Trim(std::string_view s) {
+    while (!s.empty() && IsBlank(s.front())) s.remove_prefix(1);
+    while (!s.empty() && IsBlank(s.back())) s.remove_suffix(1);
+    return s;
+}
+
+// The first byte in [p, end) equal to one of a, b, c, or end. Sixteen bytes
+// at a time with SSE2; otherwise eight at a time in a 64-bit word, where a
+// byte equal to the sought one becomes zero after the exclusive or and the
+// lowest byte flagged by the zero-byte test is always a true zero.
+inline const char* FindFirstOf(const char* p, const char* end, char a, char b, char c) {
+#if defined(__SSE2__)
+    const __m128i wanted_a = _mm_set1_epi8(a);
+    const __m128i wanted_b = _mm_set1_epi8(b);
+    const __m128i wanted_c = _mm_set1_epi8(c);
+    while (end - p >= 16) {
+        const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        const __m128i equal = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(block, wanted_a), _mm_cmpeq_epi8(block, wanted_b)),
+                                           _mm_cmpeq_epi8(block, wanted_c));
+        const int hits = _mm_movemask_epi8(equal);
+        if (hits != 0) {
+            return p + std::countr_zero(static_cast<unsigned>(hits));
+        }
+        p += 16;
+    }
+#else
+    if constexpr (std::endian::native == std::endian::little) {
+        constexpr std::uint64_t kOnes = 0x0101010101010101u;
+        constexpr std::uint64_t kHighBits = 0x8080808080808080u;
+        const auto zero_bytes = [](std::uint64_t x) { return (x - kOnes) & ~x; };
+        while (end - p >= 8) {
+            std::uint64_t word;
+            std::memcpy(&word, p, sizeof word);
+            const std::uint64_t hits = (zero_bytes(word ^ (kOnes * static_cast<unsigned char>(a))) |
+                                        zero_bytes(word ^ (kOnes * static_cast<unsigned char>(b))) |
+                                        zero_bytes(word ^ (kOnes * static_cast<unsigned char>(c)))) &
+                                       kHighBits;
+            if (hits != 0) {
+                return p + (std::countr_zero(hits) >> 3);
+            }
+            p += 8;
+        }
+    }
+#endif
+    while (p < end && *p != a && *p != b && *p != c) ++p;
+    return p;
+}
+
+inline const char* FindLineBreak(const char* p, const char* end) { return FindFirstOf(p, end, '\r', '\n', '\n'); }
+
+// One line: [begin, end) its text, [end, next) its line break (empty on a
+// last line without one). Offsets into the file's bytes.
+struct Line {
+    std::size_t begin = 0;
+    std::size_t end = 0;
+    std::size_t next = 0;
+
+    bool HasBreak() const { return next > end; }
+};
+
+enum class LineKind { kOther, kSection, kEntry };
+
+// An entry's key and raw value (blanks dropped, quotation marks still on).
+struct Entry {
+    std::string_view key;
+    std::string_view value;
+    std::size_t value_begin = 0;  // just after the '=', as an offset
+};
+
+// The lines of the file, in order. A walk either takes every line (Next) or
+// jumps from section line to section line (NextSection): the jump looks at
+// the '[' characters of the file only, so the lines in between cost next to
+// nothing.
+class Lines {
+public:
+    explicit Lines(std::string_view bytes)
+        : bytes_(bytes), first_(bytes.substr(0, kByteOrderMark.size()) == kByteOrderMark ? kByteOrderMark.size() : 0),
+          pos_(first_) {}
+
+    // Where the first line starts: after a byte order mark.
+    std::size_t first() const { return first_; }
+
+    bool Next(Line& line) {
+        if (pos_ >= bytes_.size()) {
+            return false;
+        }
+        line.begin = pos_;
+        FinishLine(pos_, line);
+        return true;
+    }
+
+    // Jumps to the next line whose first non-blank character is '[' and
+    // gives its section name: up to the first ']' or the end of the line,
+    // blanks dropped. Sets line.begin only; FinishSectionLine completes the
+    // line for a walk through the section's lines with Next.
+    bool NextSection(Line& line, std::string_view& name) {
+        const char* const data = bytes_.data();
+        const char* const end = data + bytes_.size();
+        const char* p = data + pos_;
+        for (;;) {
+            p = FindFirstOf(p, end, '[', '[', '[');
+            if (p == end) {
+                pos_ = bytes_.size();
+                return false;
+            }
+            // Only blanks may stand between the line's start and the '['.
+            // The walk back ends at a line break at the latest: the search
+            // always starts within a line, past its first blanks.
+            const char* begin = p;
+            while (begin > data + first_ && IsBlank(begin[-1])) --begin;
+            if (begin == data + first_ || IsBreak(begin[-1])) {
+                const char* const name_end = FindFirstOf(p + 1, end, ']', '\r', '\n');
+                line.begin = static_cast<std::size_t>(begin - data);
+                bracket_ = static_cast<std::size_t>(p - data);
+                name = Trim(std::string_view(p + 1, static_cast<std::size_t>(name_end - p - 1)));
+                // The next section line starts after this line's break.
+                pos_ = static_cast<std::size_t>(name_end - data);
+                return true;
+            }
+            ++p;
+        }
+    }
+
+    // Completes the section line NextSection found: its end and break.
+    void FinishSectionLine(Line& line) { FinishLine(bracket_ + 1, line); }
+
+    // What a line is: a section line, an entry (its key and value go to
+    // entry), or anything else (blank, comment, no '=').
+    LineKind KindOf(const Line& line, Entry& entry) const {
+        const std::string_view text = bytes_.substr(line.begin, line.end - line.begin);
+        std::size_t skipped = 0;
+        while (skipped < text.size() && IsBlank(text[skipped])) ++skipped;
+        if (skipped == text.size()) {
+            return LineKind::kOther;
+        }
+        const char first = text[skipped];
+        if (first == '[') {
+            return LineKind::kSection;
+        }
+        if (first == ';' || first == '#') {
+            return LineKind::kOther;
+        }
+        const std::size_t equals = text.find('=', skipped);
+        if (equals == std::string_view::npos) {
+            return LineKind::kOther;
+        }
+        entry.key = Trim(text.substr(skipped, equals - skipped));
+        entry.value = Trim(text.substr(equals + 1));
+        entry.value_begin = line.begin + equals + 1;
+        return LineKind::kEntry;
+    }
+
+    bool IsBlankLine(const Line& line) const {
+        for (std::size_t i = line.begin; i < line.end; ++i) {
+            if (!IsBlank(bytes_[i])) return false;
+        }
+        return true;
+    }
+
+private:
+    // Finds the end of the line that runs on from "from" and moves past its
+    // line break.
+    void FinishLine(std::size_t from, Line& line) {
+        const char* const data = bytes_.data();
+        line.end = static_cast<std::size_t>(FindLineBreak(data + from, data + bytes_.size()) - data);
+        std::size_t next = line.end;
+        if (next < bytes_.size()) {
+            next += (bytes_[next] == '\r' && next + 1 < bytes_.size() && bytes_[next + 1] == '\n') ? 2 : 1;
+        }
+        line.next = pos_ = next;
+    }
+
+    std::string_view bytes_;
+    std::size_t first_;
+    std::size_t pos_;
+    std::size_t bracket_ = 0;  // the '[' of the last section line found
+};
+
+// A name as the file would hold it, folded for comparison.
+std::string Folded(std::string_view cp1251) {
+    std::string folded(cp1251);
+    for (char& c : folded) c = Cp1251ToLower(c);
+    return folded;
+}
+
+bool EqualsFolded(std::string_view name, std::string_view folded) {
+    if (name.size() != folded.size()) {
+        return false;
+    }
+    for (std::size_t i = 0; i < name.size(); ++i) {
+        if (Cp1251ToLower(name[i]) != folded[i]) return false;
+    }
+    return true;
+}
+
+// A name given by the caller, in the file's bytes and folded; nullopt when
+// Windows-1251 cannot hold it (then no line of the file can bear it).
+std::optional<std::string> FoldedNameOf(const std::string& utf8_name) {
+    std::optional<std::string> bytes = Utf8ToCp1251(Trim(utf8_name));
+    if (bytes) {
+        for (char& c : *bytes) c = Cp1251ToLower(c);
+    }
+    return bytes;
+}
+
+std::string_view Unquoted(std::string_view value) {
+    if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front()) {
+        return value.substr(1, value.size() - 2);
+    }
+    return value;
+}
+
+// The text a name or value is written with. Raises for text that would
+// break the file's lines or that Windows-1251 cannot hold.
+enum class Part { kSection, kKey, kValue };
+
+std::string WritableBytes(std::string_view utf8, Part part) {
+    const char* what = part == Part::kSection ? "A section name" : part == Part::kKey ? "A key name" : "A value";
+    if (utf8.find_first_of(std::string_view("\r\n\0", 3)) != std::string_view::npos) {
+        throw EIniFileFormatError(std::string(what) + " cannot hold line breaks or NUL characters");
+    }
+    if (part == Part::kSection && utf8.find(']') != std::string_view::npos) {
+        throw EIniFileFormatError("A section name cannot hold ']'");
+    }
+    if (part == Part::kKey) {
+        if (utf8.find('=') != std::string_view::npos) {
+            throw EIniFileFormatError("A key name cannot hold '='");
+        }
+        if (!utf8.empty() && (utf8.front() == '[' || utf8.front() == ';' || utf8.front() == '#')) {
+            throw EIniFileFormatError("A key name cannot begin with '[', ';' or '#'");
+        }
+    }
+    std::optional<std::string> bytes = Utf8ToCp1251(utf8);
+    if (!bytes) {
+        throw EIniFileCharsetError();
+    }
+    return std::move(*bytes);
+}
+
+// Where the first section of a name is, and in it the first entry of a key.
+struct KeySearch {
+    bool found_section = false;
+    std::optional<Line> entry_line;
+    Entry entry;
+    // Where the key goes when the section lacks it: after the section's last
+    // non-blank line, which may lack a line break (the file's last line).
+    std::size_t insert_at = 0;
+    bool insert_needs_break = false;
+};
+
+KeySearch FindKey(Lines& lines, std::string_view folded_section, std::string_view folded_key) {
+    KeySearch search;
+    Line line;
+    std::string_view name;
+    while (lines.NextSection(line, name)) {
+        if (!EqualsFolded(name, folded_section)) {
+            continue;
+        }
+        lines.FinishSectionLine(line);
+        search.found_section = true;
+        search.insert_at = line.next;
+        search.insert_needs_break = !line.HasBreak();
+        Entry entry;
+        while (lines.Next(line)) {
+            const LineKind kind = lines.KindOf(line, entry);
+            if (kind == LineKind::kSection) {
+                break;
+            }
+            if (kind == LineKind::kEntry && EqualsFolded(entry.key, folded_key)) {
+                search.entry_line = line;
+                search.entry = entry;
+                break;
+            }
+            if (!lines.IsBlankLine(line)) {
+                search.insert_at = line.next;
+                search.insert_needs_break = !line.HasBreak();
+            }
+        }
+        break;
+    }
+    return search;
+}
+
+}  // namespace
+
+EIniFileCharsetError::EIniFileCharsetError() : Exception(kIniFileCharsetMessage) {}
+
+TIniFile::TIniFile(std::string path, NotesFiles& files) : path_(std::move(path)), files_(files) {}
+
+TIniFile::~TIniFile() { Flush(); }
+
+void TIniFile::Flush() {}
+
+void TIniFile::RaiseUnableToWrite() const { throw EIniFileException("Unable to write to " + path_); }
+
+void TIniFile::GetSectionNames(std::vector<std::string>& list) const {
+    list.clear();
+    const std::optional<std::string> file = files_.Read(path_);
+    if (!file) {
+        return;
+    }
+    Lines lines(*file);
+    Line line;
+    std::string_view name;
+    while (lines.NextSection(line, name)) {
+        bool ascii = true;
+        for (const char c : name) {
+            ascii = ascii && static_cast<unsigned char>(c) < 0x80;
+        }
+        if (ascii) {
+            list.emplace_back(name);
+        } else {
+            list.push_back(Cp1251ToUtf8(name));
+        }
+    }
+}
+
+std::string TIniFile::GetValue(const std::string& section, const std::string& key,
+                               const std::string& default_value) const {
+    const std::optional<std::string> wanted_section = FoldedNameOf(section);
+    const std::optional<std::string> wanted_key = FoldedNameOf(key);
+    if (!wanted_section || !wanted_key) {
+        return default_value;
+    }
+    const std::optional<std::string> file = files_.Read(path_);
+    if (!file) {
+        return default_value;
+    }
+    Lines lines(*file);
+    const KeySearch search = FindKey(lines, *wanted_section, *wanted_key);
+    return search.entry_line ? Cp1251ToUtf8(Unquoted(search.entry.value)) : default_value;
+}
+
+void TIniFile::SetValue(const std::string& section, const std::string& key, const std::string& value) {
+    const std::string section_bytes = WritableBytes(Trim(section), Part::kSection);
+    const std::string key_bytes = WritableBytes(Trim(key), Part::kKey);
+    const std::string value_bytes = WritableBytes(value, Part::kValue);
+
+    const std::string old = files_.Read(path_).value_or(std::string());
+    Lines lines(old);
+    const KeySearch search = FindKey(lines, Folded(section_bytes), Folded(key_bytes));
+
+    std::string out;
+    out.reserve(old.size() + section_bytes.size() + key_bytes.size() + value_bytes.size() + 8);
+    const std::string_view bytes = old;
+    if (search.entry_line) {
+        // The line keeps its key as spelled and its line break.
+        out.append(bytes.substr(0, search.entry.value_begin));
+        out.append(value_bytes);
+        out.append(bytes.substr(search.entry_line->end));
+    } else if (search.found_section) {
+        out.append(bytes.substr(0, search.insert_at));
+        if (search.insert_needs_break) out.append(kLineBreak);
+        out.append(key_bytes).append("=").append(value_bytes).append(kLineBreak);
+        out.append(bytes.substr(search.insert_at));
+    } else {
+        out.append(bytes);
+        if (out.size() > lines.first() && !IsBreak(out.back())) out.append(kLineBreak);
+        out.append("[").append(section_bytes).append("]").append(kLineBreak);
+        out.append(key_bytes).append("=").append(value_bytes).append(kLineBreak);
+    }
+    if (!files_.Replace(path_, out)) {
+        RaiseUnableToWrite();
+    }
+}
+
+void TIniFile::RemoveSection(const std::string& section) {
+    const std::optional<std::string> wanted = FoldedNameOf(section);
+    if (!wanted) {
+        return;  // no section can bear a name the file's bytes cannot hold
+    }
+    const std::optional<std::string> file = files_.Read(path_);
+    if (!file) {
+        return;
+    }
+    const std::string_view bytes = *file;
+    Lines lines(bytes);
+    Line line;
+    std::string_view name;
+    std::string out;
+    std::size_t kept_from = 0;  // start of the bytes not yet copied or dropped
+    bool removing = false;
+    bool removed = false;
+    while (lines.NextSection(line, name)) {
+        const bool match = EqualsFolded(name, *wanted);
+        if (match && !removing) {
+            if (!removed) out.reserve(bytes.size());
+            out.append(bytes.substr(kept_from, line.begin - kept_from));
+            removing = removed = true;
+        } else if (!match && removing) {
+            kept_from = line.begin;
+            removing = false;
+        }
+    }
+    if (!removed) {
+        return;
+    }
+    if (!removing) {
+        out.append(bytes.substr(kept_from));
+    }
+    if (!files_.Replace(path_, out)) {
+        RaiseUnableToWrite();
+    }
+}
+
+}  // namespace orv

@@ -1,0 +1,117 @@
+// The notes store: our own reader and writer of the Windows private-profile
+// (INI) format, one section per note.
+//
+// The file:
+// - Bytes in Windows-1251 (our own table, see cp1251.h); the store takes and
+//   gives UTF-8. A file that begins with a UTF-8 byte order mark keeps those
+//   three bytes in front of its first line, and the rest is still read as
+//   Windows-1251 (best effort: hand-written ASCII reads right).
+// - Lines end in CR LF, LF or CR when read; the lines the store writes end in
+//   CR LF. A line the store does not change is written back byte for byte,
+//   line break included: comments, blank lines, other keys, lines it does not
+//   understand, text before the first section.
+// - "[name]" (the first non-blank character is '[') starts a section; the
+//   name runs to the first ']' or the end of the line, and blanks (spaces,
+//   tabs) around it are dropped. A line whose first non-blank character is
+//   ';' or '#' is a comment. "key=value" is an entry: the key ends at the
+//   first '='; blanks around the key and around the value are dropped, and a
+//   value of two or more characters that begins and ends with the same
+//   quotation mark (' or ") loses those two marks. Other lines are kept but
+//   mean nothing; so are entries before the first section.
+// - Section and key names match whatever the letter case, Latin and Cyrillic
+//   (Windows-1251 case folding), after blanks around them are dropped, as in
+//   the file. When a hand-edited file holds a section or a key twice, the
+//   first one is read and written; the section list names every section
+//   line, repeats included, and removing a section removes every repeat.
+// - The store writes "Key=Value" and "[Section]" with nothing added; a value
+//   with blanks around it, or wrapped in a pair of quotation marks, therefore
+//   comes back without them, as from any reader of the format. A new value
+//   in an existing line follows the '=' directly; the key keeps its spelling.
+//   A last line without a line break gets one when a line is added after it.
+//
+// Every call reads the file afresh through NotesFiles; every change builds
+// the file's whole new content and replaces the file in one step, so the
+// file never holds a half-written state. Nothing is kept in memory between
+// calls, so reading every note one by one reads the file once per note.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "dateengine/errors.h"
+#include "notes/notes_files.h"
+
+namespace orv {
+
+// The notes file could not be written: "Unable to write to <path>", the path
+// the store was given (the program gives full paths).
+class EIniFileException : public Exception {
+public:
+    using Exception::Exception;
+};
+
+// A name or value that would break the file's lines: a line break or NUL
+// anywhere, ']' in a section name, '=' in a key, a key that would read as a
+// section or a comment. Raised before the file is touched.
+class EIniFileFormatError : public Exception {
+public:
+    using Exception::Exception;
+};
+
+// A name or value with characters Windows-1251 cannot hold. Raised before the
+// file is touched; the message is the one the user sees.
+class EIniFileCharsetError : public Exception {
+public:
+    EIniFileCharsetError();
+};
+
+inline constexpr char kIniFileCharsetMessage[] =
+    "Описание содержит символы, которые нельзя сохранить в файле заметок.";
+
+class TIniFile {
+public:
+    // Remembers the path; the file is not touched until a call needs it.
+    explicit TIniFile(std::string path, NotesFiles& files = SystemNotesFiles());
+    TIniFile(const TIniFile&) = delete;
+    TIniFile& operator=(const TIniFile&) = delete;
+    ~TIniFile();
+
+    // The name of every section line, in file order; the list is cleared
+    // first. No file: an empty list.
+    void GetSectionNames(std::vector<std::string>& list) const;
+
+    // The key's value: "" for a key that is there with an empty value, the
+    // default when the file, the section or the key is missing. Values and
+    // lists are read whole, whatever their length.
+    std::string GetValue(const std::string& section, const std::string& key,
+                         const std::string& default_value) const;
+
+    // Sets the key's value: replaces an existing value in its line, adds a
+    // missing key after the last non-blank line of its section, adds a
+    // missing section at the end of the file, creates a missing file (its
+    // folder has to exist). Raises EIniFileFormatError or
+    // EIniFileCharsetError for text the file cannot take, EIniFileException
+    // when the file cannot be written; the file is unchanged then.
+    void SetValue(const std::string& section, const std::string& key, const std::string& value);
+
+    // Removes the section: its line and the lines after it up to the next
+    // section. When a hand-edited file holds the name more than once, every
+    // one goes (otherwise the older copy would take the removed one's place).
+    // A missing section changes nothing and writes nothing. Raises
+    // EIniFileException when the file cannot be written.
+    void RemoveSection(const std::string& section);
+
+    // Nothing to do: every change has reached the file before SetValue or
+    // RemoveSection returned, and nothing is buffered in between.
+    void Flush();
+
+    const std::string& FileName() const { return path_; }
+
+private:
+    [[noreturn]] void RaiseUnableToWrite() const;
+
+    std::string path_;
+    NotesFiles& files_;
+};
+
+}  // namespace orv
