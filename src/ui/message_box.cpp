@@ -1,9 +1,8 @@
 #include "ui/message_box.h"
 
-#include <vector>
-
 #include "dateengine/errors.h"
 #include "platform/text.h"
+#include "ui/program_modal.h"
 
 namespace orv::ui {
 namespace {
@@ -29,38 +28,6 @@ std::wstring WithLineBreaks(const std::wstring& text) {
     return out;
 }
 
-// Disables every enabled, visible top-level window of the calling thread
-// for its lifetime (the box itself does not exist yet), and enables them
-// again afterwards: a message box is modal to the whole program, not only
-// to its owner.
-class DisabledProgramWindows {
-public:
-    DisabledProgramWindows() {
-        EnumThreadWindows(GetCurrentThreadId(), &Collect, reinterpret_cast<LPARAM>(&windows_));
-        for (const HWND w : windows_) {
-            EnableWindow(w, FALSE);
-        }
-    }
-    ~DisabledProgramWindows() {
-        for (auto it = windows_.rbegin(); it != windows_.rend(); ++it) {
-            if (IsWindow(*it)) {
-                EnableWindow(*it, TRUE);
-            }
-        }
-    }
-    DisabledProgramWindows(const DisabledProgramWindows&) = delete;
-    DisabledProgramWindows& operator=(const DisabledProgramWindows&) = delete;
-
-private:
-    static BOOL CALLBACK Collect(HWND hwnd, LPARAM list) {
-        if (IsWindowVisible(hwnd) && IsWindowEnabled(hwnd)) {
-            reinterpret_cast<std::vector<HWND>*>(list)->push_back(hwnd);
-        }
-        return TRUE;
-    }
-    std::vector<HWND> windows_;
-};
-
 }  // namespace
 
 void SetApplicationWindow(HWND hwnd) {
@@ -72,19 +39,9 @@ HWND ApplicationWindow() {
 }
 
 void ShowMessageBox(const std::string& title, const std::string& text, MessageKind kind) {
-    const HWND active = GetActiveWindow();
-    const HWND focus = GetFocus();
-    {
-        const DisabledProgramWindows disabled;
-        MessageBoxW(g_application_window, WithLineBreaks(platform::Widen(text)).c_str(), platform::Widen(title).c_str(),
-                    MB_OK | MB_APPLMODAL | static_cast<UINT>(kind));
-    }
-    if (active != nullptr && IsWindow(active) && IsWindowVisible(active)) {
-        SetActiveWindow(active);
-    }
-    if (focus != nullptr && IsWindow(focus) && IsWindowVisible(focus)) {
-        SetFocus(focus);
-    }
+    const ProgramModalScope modal;
+    MessageBoxW(g_application_window, WithLineBreaks(platform::Widen(text)).c_str(), platform::Widen(title).c_str(),
+                MB_OK | MB_APPLMODAL | static_cast<UINT>(kind));
 }
 
 std::string ApplicationTitle() {

@@ -140,9 +140,29 @@ void RightClick(HWND hwnd, POINT client) {
     Click(hwnd, client, MOUSEEVENTF_RIGHTDOWN, MOUSEEVENTF_RIGHTUP);
 }
 
+void LeftClicksInOneBatch(HWND hwnd, POINT client, int count) {
+    MoveTo(hwnd, client);
+    POINT screen = client;
+    ClientToScreen(hwnd, &screen);
+    std::vector<INPUT> inputs;
+    for (int i = 0; i < count; ++i) {
+        inputs.push_back(AbsoluteMouseInput(screen, MOUSEEVENTF_LEFTDOWN));
+        inputs.push_back(AbsoluteMouseInput(screen, MOUSEEVENTF_LEFTUP));
+    }
+    SendAll(inputs);
+    PumpMessages(50);
+}
+
 void MouseWheel(HWND hwnd, POINT client, int steps) {
     MoveTo(hwnd, client);
-    std::vector<INPUT> inputs{MouseInput(MOUSEEVENTF_WHEEL, steps * WHEEL_DELTA)};
+    // The turn carries the pointer's position itself: Wine may place a
+    // wheel event without one where the pointer was before the last moves,
+    // and send it to the window there.
+    POINT screen = client;
+    ClientToScreen(hwnd, &screen);
+    INPUT in = AbsoluteMouseInput(screen, MOUSEEVENTF_WHEEL);
+    in.mi.mouseData = static_cast<DWORD>(steps * WHEEL_DELTA);
+    std::vector<INPUT> inputs{in};
     SendAll(inputs);
 }
 
@@ -171,6 +191,21 @@ void TypeText(const std::wstring& text) {
         if (HIBYTE(scan) & 4) modifiers |= kAlt;
         PressKey(LOBYTE(scan), modifiers);
     }
+}
+
+void TypeUnicode(const std::wstring& text) {
+    std::vector<INPUT> inputs;
+    for (const wchar_t c : text) {
+        INPUT in{};
+        in.type = INPUT_KEYBOARD;
+        in.ki.wScan = c;
+        in.ki.dwFlags = KEYEVENTF_UNICODE;
+        inputs.push_back(in);
+        in.ki.dwFlags = KEYEVENTF_UNICODE | KEYEVENTF_KEYUP;
+        inputs.push_back(in);
+    }
+    SendAll(inputs);
+    PumpMessages(static_cast<int>(text.size()) * 5);
 }
 
 HWND ShownPopupMenu() {

@@ -27,6 +27,11 @@ void MouseEventAt(POINT screen, DWORD button_flags);
 // A click at a point of the window's client area.
 void LeftClick(HWND hwnd, POINT client);
 void RightClick(HWND hwnd, POINT client);
+// Left clicks at a point of the window's client area (outside it too), in
+// one batch of input: two make a double click however slowly the messages
+// are handled, and a press that starts a modal loop (a scroll bar arrow's)
+// finds its release queued already.
+void LeftClicksInOneBatch(HWND hwnd, POINT client, int count);
 void MouseWheel(HWND hwnd, POINT client, int steps);  // positive: away from the user
 
 enum Modifiers : unsigned { kNoModifier = 0, kShift = 1, kCtrl = 2, kAlt = 4 };
@@ -35,6 +40,9 @@ enum Modifiers : unsigned { kNoModifier = 0, kShift = 1, kCtrl = 2, kAlt = 4 };
 void PressKey(WORD vk, unsigned modifiers = kNoModifier);
 // Types characters as key presses (digits, letters, '.', '/').
 void TypeText(const std::wstring& text);
+// Types any characters (Cyrillic too, whatever the keyboard layout) as
+// Unicode key input, in one batch: each arrives as a WM_CHAR.
+void TypeUnicode(const std::wstring& text);
 
 // The window's text through WM_GETTEXT, as UTF-8.
 std::string TextOf(HWND hwnd);

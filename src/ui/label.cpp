@@ -1,0 +1,109 @@
+#include "ui/label.h"
+
+#include "platform/text.h"
+#include "ui/control_paint.h"
+#include "ui/font_cache.h"
+
+namespace orv::ui {
+
+TsLabel::TsLabel(const Args& args)
+    : alignment_(args.alignment),
+      text_color_(args.text_color),
+      background_(args.background),
+      word_wrap_(args.word_wrap),
+      font_(SharedFont(args.font_face != nullptr ? args.font_face : palette::kArialFace, args.font_height, args.bold,
+                       RUSSIAN_CHARSET)) {
+    RegisterClassOnce({.name = kClassName, .style = 0});
+    CreateOf(kClassName, ChildArgs(args, WS_VISIBLE));
+}
+
+TsLabel::~TsLabel() {
+    if (Handle() != nullptr) {
+        DestroyWindow(Handle());
+    }
+}
+
+std::string TsLabel::Text() const {
+    return platform::Narrow(paint::CaptionOf(Handle()));
+}
+
+void TsLabel::SetText(const std::string& text) {
+    SetWindowTextW(Handle(), platform::Widen(text).c_str());
+}
+
+void TsLabel::SetTextColor(COLORREF color) {
+    if (color != text_color_) {
+        text_color_ = color;
+        InvalidateRect(Handle(), nullptr, FALSE);
+    }
+}
+
+void TsLabel::SetAlignment(Alignment alignment) {
+    if (alignment != alignment_) {
+        alignment_ = alignment;
+        InvalidateRect(Handle(), nullptr, FALSE);
+    }
+}
+
+UINT TsLabel::DrawFlags() const {
+    UINT flags = DT_NOPREFIX | DT_EXPANDTABS | DT_TOP;
+    switch (alignment_) {
+    case Alignment::kLeft:
+        flags |= DT_LEFT;
+        break;
+    case Alignment::kRight:
+        flags |= DT_RIGHT;
+        break;
+    case Alignment::kCentre:
+        flags |= DT_CENTER;
+        break;
+    }
+    if (word_wrap_) {
+        flags |= DT_WORDBREAK;
+    }
+    return flags;
+}
+
+void TsLabel::Paint() {
+    paint::BufferedPaint p(Handle());
+    const HDC dc = p.Dc();
+    paint::Fill(dc, p.Client(), background_);
+    const std::wstring text = paint::CaptionOf(Handle());
+    if (text.empty()) {
+        return;
+    }
+    const HGDIOBJ old_font = SelectObject(dc, font_);
+    SetBkMode(dc, TRANSPARENT);
+    ::SetTextColor(dc, IsWindowEnabled(Handle()) ? text_color_ : palette::kTextDim);
+    RECT r = p.Client();
+    DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &r, DrawFlags());
+    SelectObject(dc, old_font);
+}
+
+LRESULT TsLabel::HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) {
+    switch (message) {
+    case WM_SETTEXT: {
+        const LRESULT result = DefaultHandling(message, wparam, lparam);
+        InvalidateRect(Handle(), nullptr, FALSE);
+        return result;
+    }
+    case WM_ENABLE:
+        InvalidateRect(Handle(), nullptr, FALSE);
+        return 0;
+    case WM_GETFONT:
+        return reinterpret_cast<LRESULT>(font_);
+    case WM_GETDLGCODE:
+        return DLGC_STATIC;
+    case WM_NCHITTEST:
+        return HTTRANSPARENT;
+    case WM_ERASEBKGND:
+        return 1;
+    case WM_PAINT:
+        Paint();
+        return 0;
+    default:
+        return DefaultHandling(message, wparam, lparam);
+    }
+}
+
+}  // namespace orv::ui
