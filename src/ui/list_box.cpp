@@ -341,10 +341,24 @@ void TsListBox::OnMouseMove(POINT client) {
     if (!tracking_ || items_.empty()) {
         return;
     }
-    // Dragging with the button held moves the selection along, past the
-    // edges too.
-    const int row = client.y < 0 ? -1 : static_cast<int>(client.y) / item_height_;
-    const int index = std::clamp(top_ + row, 0, Count() - 1);
+    // Dragging with the button held moves the selection along the items in
+    // view; past the top or bottom edge it stays at the first or last of them
+    // (the list does not scroll under the mouse: the wheel and the scroll bar
+    // do). Below the last item, inside the list, there is nothing to take.
+    RECT r{};
+    GetClientRect(Handle(), &r);
+    int index = 0;
+    if (client.y < r.top) {
+        index = top_;
+    } else if (client.y >= r.bottom) {
+        index = top_ + VisibleRows() - 1;
+    } else {
+        index = top_ + static_cast<int>(client.y) / item_height_;
+        if (index >= Count()) {
+            return;
+        }
+    }
+    index = std::clamp(index, 0, Count() - 1);
     if (index != selected_) {
         ChooseByUser(index);
     }

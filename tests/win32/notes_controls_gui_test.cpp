@@ -315,24 +315,56 @@ TEST_F(NotesControlsTest, ADoubleClickRaisesOnClickThenOnDblClick) {
 }
 
 TEST_F(NotesControlsTest, DraggingWithTheButtonHeldMovesTheSelection) {
-    FillNumbered(5);
-    POINT from = CentreOfItem(1);
-    POINT to = CentreOfItem(3);
-    ClientToScreen(List(), &from);
-    ClientToScreen(List(), &to);
-    test::MoveCursorTo(from);
-    test::MouseEventAt(from, MOUSEEVENTF_LEFTDOWN);
-    test::MouseEventAt(to, 0);
-    test::MouseEventAt(to, MOUSEEVENTF_LEFTUP);
-    EXPECT_EQ(list_->ItemIndex(), 3);
-    const Log log = TakeLog();
-    ASSERT_FALSE(log.empty());
-    EXPECT_EQ(log.front(), "click item 01");
-    EXPECT_EQ(log.back(), "click item 03");
-    // Moving after the release selects nothing.
-    test::MoveCursorTo(from);
-    EXPECT_EQ(list_->ItemIndex(), 3);
-    EXPECT_EQ(TakeLog(), Log{});
+    constexpr int kAbove = -100, kBelow = 100;  // rows meaning past the top and the bottom edge
+    struct Case {
+        const char* name;
+        int count;  // items
+        int top;    // the first item shown
+        int from, to;  // rows of the press and the release
+        int index;     // selected afterwards
+        int new_top;
+        Log log;       // OnClick, first and last
+    };
+    const Case cases[] = {
+        {"down the items", 5, 0, 1, 3, 3, 0, {"click item 01", "click item 03"}},
+        {"in the empty rows below the items", 5, 0, 7, 6, -1, 0, {}},
+        {"from the empty rows onto an item", 5, 0, 7, 4, 4, 0, {"click item 04"}},
+        {"past the bottom edge: the last row", 12, 0, 7, kBelow, 8, 0, {"click item 07", "click item 08"}},
+        {"past the top edge: the first row", 12, 3, 1, kAbove, 3, 3, {"click item 04", "click item 03"}},
+    };
+    RECT client{};
+    GetClientRect(List(), &client);
+    const int h = list_->ItemHeight();
+    // Each case presses at another column: two presses at one point in
+    // quick succession would make a double click.
+    int x = 0;
+    const auto at = [&](int row) {
+        POINT p{x, row == kAbove ? -ui::Scale(4) : row == kBelow ? client.bottom + ui::Scale(4) : row * h + h / 2};
+        ClientToScreen(List(), &p);
+        return p;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        x += 2 * GetSystemMetrics(SM_CXDOUBLECLK) + 4;
+        FillNumbered(c.count);
+        list_->SetTopIndex(c.top);
+        PumpMessages(20);
+        test::MoveCursorTo(at(c.from));
+        test::MouseEventAt(at(c.from), MOUSEEVENTF_LEFTDOWN);
+        test::MouseEventAt(at(c.to), 0);
+        test::MouseEventAt(at(c.to), MOUSEEVENTF_LEFTUP);
+        EXPECT_EQ(list_->ItemIndex(), c.index);
+        EXPECT_EQ(list_->TopIndex(), c.new_top);
+        Log log = TakeLog();
+        if (log.size() > 2) {
+            log.erase(log.begin() + 1, log.end() - 1);  // the items passed on the way
+        }
+        EXPECT_EQ(log, c.log);
+        // Moving after the release selects nothing.
+        test::MoveCursorTo(at(c.from));
+        EXPECT_EQ(list_->ItemIndex(), c.index);
+        EXPECT_EQ(TakeLog(), Log{});
+    }
 }
 
 // ------------------------------------------------------------ keyboard

@@ -13,14 +13,6 @@ void SendAll(std::vector<INPUT>& inputs) {
     PumpMessages(30);
 }
 
-INPUT MouseInput(DWORD flags, LONG data = 0) {
-    INPUT in{};
-    in.type = INPUT_MOUSE;
-    in.mi.dwFlags = flags;
-    in.mi.mouseData = static_cast<DWORD>(data);
-    return in;
-}
-
 INPUT KeyInput(WORD vk, bool up) {
     INPUT in{};
     in.type = INPUT_KEYBOARD;
@@ -243,9 +235,13 @@ bool ClickMenuItem(HMENU menu, UINT position, int timeout_ms) {
     }
     Sleep(50);
     const POINT centre = CentreOf(item);
-    SetCursorPos(centre.x, centre.y);
+    // The move, the press and the release each carry the position: Wine
+    // may place a button event without one where the pointer was before.
+    INPUT move = AbsoluteMouseInput(centre, 0);
+    SendInput(1, &move, sizeof move);
     Sleep(20);
-    std::vector<INPUT> inputs{MouseInput(MOUSEEVENTF_LEFTDOWN), MouseInput(MOUSEEVENTF_LEFTUP)};
+    std::vector<INPUT> inputs{AbsoluteMouseInput(centre, MOUSEEVENTF_LEFTDOWN),
+                              AbsoluteMouseInput(centre, MOUSEEVENTF_LEFTUP)};
     SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
     return true;
 }
