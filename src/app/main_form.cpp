@@ -64,10 +64,10 @@ void TMainForm::DeclareCommands() {
     Commands.Add({kCmdTimeSync, "&Tikkron...", Shortcut::Ctrl('N'), nullptr, false});
     Commands.Add({kCmdExit, "&Выход...", Shortcut::Alt(VK_F4), [this] { N2Click(); }});
     Commands.Add({kCmdAddSubtract, "&Прибавить/Отнять...", Shortcut::Ctrl('P'), [this] { N6Click(); }});
-    Commands.Add({kCmdNotes, "&Заметки...", Shortcut::Ctrl('D'), nullptr});
+    Commands.Add({kCmdNotes, "&Заметки...", Shortcut::Ctrl('D'), [this] { N7Click(); }});
     Commands.Add({kCmdVersionHistory, "&История версий...", Shortcut::Ctrl('H'), nullptr});
     Commands.Add({kCmdAbout, "О программе...", Shortcut::Key(VK_F1), nullptr});
-    Commands.Add({kCmdQuickNote, "Добавить в Заметки...", Shortcut::Ctrl('A'), nullptr});
+    Commands.Add({kCmdQuickNote, "Добавить в Заметки...", Shortcut::Ctrl('A'), [this] { N9Click(); }});
     Commands.Add({kCmdTrayStatistics, "&Статистика...", {}, nullptr});
     Commands.Add({kCmdTrayExit, "&Выход...", {}, [this] { N10Click(); }});
 }
@@ -156,11 +156,26 @@ void TMainForm::sDateEdit2KeyPress(wchar_t& key) {
     RefreshSpanReport();
 }
 
-void TMainForm::N6Click() {
-    ui::Form& window = windows_.AddSubtractWindow();  // shows itself when new
+void TMainForm::OpenChildWindow(ui::Form& window) {
     EnableWindow(Handle(), FALSE);
     ShowWindow(window.Handle(), SW_SHOW);
     SetActiveWindow(window.Handle());
+}
+
+void TMainForm::N6Click() {
+    OpenChildWindow(windows_.AddSubtractWindow());  // a new window has shown itself already
+}
+
+void TMainForm::N7Click() {
+    OpenChildWindow(windows_.NotesWindow());
+}
+
+void TMainForm::N9Click() {
+    if (ContextCalendar == 1) {
+        windows_.AddNoteForDate(Calendar1->CalendarDate());
+    } else if (ContextCalendar == 2) {
+        windows_.AddNoteForDate(Calendar2->CalendarDate());
+    }
 }
 
 void TMainForm::Calendar1ContextPopup(POINT, bool&) {

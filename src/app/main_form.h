@@ -47,6 +47,9 @@ class MainFormWindows {
 public:
     virtual ~MainFormWindows() = default;
     virtual ui::Form& AddSubtractWindow() = 0;
+    virtual ui::Form& NotesWindow() = 0;
+    // The quick note: asks for a description of the date and stores it.
+    virtual void AddNoteForDate(TDateTime date) = 0;
 };
 
 class TMainForm final : public ui::Form, public ui::MainCalendars {
@@ -78,6 +81,8 @@ public:
     void sDateEdit1KeyPress(wchar_t& key);
     void sDateEdit2KeyPress(wchar_t& key);
     void N6Click();
+    void N7Click();
+    void N9Click();
     void Calendar1ContextPopup(POINT mouse, bool& handled);
     void Calendar2ContextPopup(POINT mouse, bool& handled);
     void N2Click();
@@ -100,6 +105,9 @@ private:
     void DeclareCommands();
     void BuildControls();
     void RefreshSpanReport();
+    // Disables this window and shows the other one, which the application
+    // object made on its first use.
+    void OpenChildWindow(ui::Form& window);
     bool FocusInCalendarGrid() const;
     bool MoveFocusInTabOrder(bool backwards);
 

@@ -3,6 +3,7 @@
 #include <commctrl.h>
 
 #include "dateengine/locale_settings.h"
+#include "platform/files.h"
 #include "ui/message_box.h"
 #include "platform/platform.h"
 
@@ -24,8 +25,10 @@ void PreparePlatform() {
 
 }  // namespace
 
-OrvantaApp::OrvantaApp()
-    : add_subtract_([this] { return std::make_unique<TPrOt>(main_->Handle(), *main_); }) {
+OrvantaApp::OrvantaApp(std::string notes_path)
+    : notes_path_(notes_path.empty() ? platform::ProgramFolder() + "main.ini" : std::move(notes_path)),
+      add_subtract_([this] { return std::make_unique<TPrOt>(main_->Handle(), *main_); }),
+      notes_([this] { return std::make_unique<TPrazDay>(main_->Handle(), *main_, notes_path_); }) {
     PreparePlatform();
     platform::RereadLocaleDateSettings();
     application_ = std::make_unique<TApplication>();
@@ -38,6 +41,7 @@ OrvantaApp::OrvantaApp()
 }
 
 OrvantaApp::~OrvantaApp() {
+    notes_.Destroy();
     add_subtract_.Destroy();
     main_.reset();
     if (application_ && ui::ApplicationWindow() == application_->Handle()) {
@@ -78,10 +82,21 @@ void OrvantaApp::SettingsChanged() {
     if (TPrOt* window = add_subtract_.Find()) {
         window->LocaleChanged();
     }
+    if (TPrazDay* window = notes_.Find()) {
+        window->LocaleChanged();
+    }
 }
 
 ui::Form& OrvantaApp::AddSubtractWindow() {
     return add_subtract_.Get();
+}
+
+ui::Form& OrvantaApp::NotesWindow() {
+    return notes_.Get();
+}
+
+void OrvantaApp::AddNoteForDate(TDateTime date) {
+    orv::AddNoteForDate(date, notes_path_);
 }
 
 }  // namespace orv

@@ -8,9 +8,12 @@
 
 #include <memory>
 
+#include <string>
+
 #include "addsub/pr_ot.h"
 #include "app/application.h"
 #include "app/main_form.h"
+#include "notes_window/praz_day.h"
 #include "ui/form.h"
 
 namespace orv {
@@ -18,8 +21,9 @@ namespace orv {
 class OrvantaApp final : private MainFormWindows {
 public:
     // Reads the locale settings and builds the application window and the
-    // main window (not shown yet).
-    OrvantaApp();
+    // main window (not shown yet). The notes live in notes_path; empty: the
+    // file "main.ini" in the program's folder.
+    explicit OrvantaApp(std::string notes_path = {});
     ~OrvantaApp() override;
     OrvantaApp(const OrvantaApp&) = delete;
     OrvantaApp& operator=(const OrvantaApp&) = delete;
@@ -34,6 +38,9 @@ public:
     TMainForm& Main() { return *main_; }
     // The Add/Subtract window; null before its first use.
     TPrOt* AddSubtract() const { return add_subtract_.Find(); }
+    // The Notes window; null before its first use.
+    TPrazDay* Notes() const { return notes_.Find(); }
+    const std::string& NotesPath() const { return notes_path_; }
 
     // The system announced changed settings or a new taskbar: the locale
     // settings are read again, and the windows renew their date patterns
@@ -42,11 +49,16 @@ public:
 
 private:
     ui::Form& AddSubtractWindow() override;
+    ui::Form& NotesWindow() override;
+    void AddNoteForDate(TDateTime date) override;
+
+    std::string notes_path_;
 
     std::unique_ptr<TApplication> application_;
     std::unique_ptr<TMainForm> main_;
     // Owned windows go before their owner: declared after it.
     ui::ChildForm<TPrOt> add_subtract_;
+    ui::ChildForm<TPrazDay> notes_;
 };
 
 }  // namespace orv

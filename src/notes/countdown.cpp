@@ -1,5 +1,8 @@
 #include "notes/countdown.h"
 
+#include <cmath>
+#include <cstdint>
+
 namespace orv {
 
 namespace {
@@ -19,6 +22,15 @@ bool TakesSingular(std::int32_t days) {
 }
 
 }  // namespace
+
+std::int64_t ClockSpanSeconds(TDateTime now, TDateTime day_start) {
+    const double milliseconds = std::round(SpanInDays(now, day_start) * 86400000.0);
+    // Beyond any date of the calendar: the largest count, not an overflow.
+    if (!(milliseconds < 9.2e18)) {
+        return milliseconds != milliseconds ? 0 : INT64_MAX / 1000;
+    }
+    return static_cast<std::int64_t>(milliseconds) / 1000;
+}
 
 std::string ClockText(std::int64_t seconds) {
     std::string text;

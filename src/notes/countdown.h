@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string>
 
+#include "dateengine/datetime.h"
+
 namespace orv {
 
 // A span of seconds as hours:minutes:seconds. Hours are never folded into
@@ -14,6 +16,13 @@ namespace orv {
 // A negative span is written as its magnitude after a "-": -61 ->
 // "-00:01:01" (the whole 64-bit range, the least value included).
 std::string ClockText(std::int64_t seconds);
+
+// The whole seconds between a clock reading and the start of a day, for the
+// countdown's clock: the span is first rounded to whole milliseconds (what a
+// clock reading holds), so that the error of the floating-point values never
+// takes a second off: at 22:00:00 the start of yesterday is 46:00:00 away,
+// not 45:59:59. Never negative.
+std::int64_t ClockSpanSeconds(TDateTime now, TDateTime day_start);
 
 // " день...", " дня..." or " дней..." as Russian agrees with the count:
 // 11..14 in the last two digits take " дней...", otherwise a last digit 1

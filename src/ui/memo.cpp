@@ -49,6 +49,27 @@ void TsMemo::AppendLine(const std::string& line) {
     ShowLines();
 }
 
+void TsMemo::DeleteLine(std::size_t index) {
+    if (index < lines_.size()) {
+        lines_.erase(lines_.begin() + static_cast<std::ptrdiff_t>(index));
+        ShowLines();
+    }
+}
+
+void TsMemo::SetVerticalScrollBar(bool shown) {
+    if (HasVerticalScrollBar() == shown) {
+        return;
+    }
+    const LONG_PTR style = GetWindowLongPtrW(edit_, GWL_STYLE);
+    SetWindowLongPtrW(edit_, GWL_STYLE, shown ? (style | WS_VSCROLL) : (style & ~static_cast<LONG_PTR>(WS_VSCROLL)));
+    SetWindowPos(edit_, nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+    ShowScrollBar(edit_, SB_VERT, shown ? TRUE : FALSE);
+}
+
+bool TsMemo::HasVerticalScrollBar() const {
+    return (GetWindowLongPtrW(edit_, GWL_STYLE) & WS_VSCROLL) != 0;
+}
+
 void TsMemo::EndUpdate() {
     if (updating_ > 0 && --updating_ == 0) {
         ShowLines();
@@ -67,6 +88,9 @@ void TsMemo::ShowLines() {
         text += lines_[i];
     }
     SetWindowTextW(edit_, platform::Widen(text).c_str());
+    if (OnChange) {
+        OnChange();
+    }
 }
 
 void TsMemo::SetLinesFrom(const std::string& text) {

@@ -1,6 +1,7 @@
 // TsMemo: a read-only, multi-line text pane (window class "TsMemo").
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -28,7 +29,16 @@ public:
 
     void ClearLines() override;
     void AppendLine(const std::string& line) override;
+    // Removes one line; an index past the last line changes nothing.
+    void DeleteLine(std::size_t index);
     const std::vector<std::string>& Lines() const { return lines_; }
+
+    // A vertical scroll bar beside the lines, or none.
+    void SetVerticalScrollBar(bool shown);
+    bool HasVerticalScrollBar() const;
+
+    // Raised after the lines changed (once per outermost update).
+    std::function<void()> OnChange;
 
     // The inner edit control that takes the keyboard focus.
     HWND EditHandle() const { return edit_; }

@@ -220,3 +220,40 @@ TEST(CountdownWords, AreUtf8WithTheLetterYeNotYo) {
 
 }  // namespace
 }  // namespace orv
+
+namespace orv {
+namespace {
+
+// A clock reading as the clock gives it: the day plus its milliseconds.
+TDateTime Reading(int year, int month, int day, int hour, int minute, int second, int millisecond = 0) {
+    return MakeDate(year, month, day) +
+           ((hour * 60 + minute) * 60000.0 + second * 1000.0 + millisecond) / 86400000.0;
+}
+
+TEST(ClockSpanSeconds, CountsWholeSecondsOfTheReadingNotOfItsRoundingError) {
+    const struct {
+        TDateTime now;
+        TDateTime day;
+        std::int64_t seconds;
+    } cases[] = {
+        {Reading(2026, 12, 13, 22, 0, 0), MakeDate(2026, 12, 12), 46 * 3600},  // truncating the float gives 45:59:59
+        {Reading(2026, 12, 13, 22, 0, 0), MakeDate(2026, 12, 14), 2 * 3600},
+        {Reading(2026, 12, 13, 22, 0, 0), MakeDate(2026, 12, 15), 26 * 3600},
+        {Reading(2026, 12, 13, 10, 0, 0), MakeDate(2026, 12, 12), 34 * 3600},
+        {Reading(2026, 12, 13, 8, 0, 0), MakeDate(2026, 12, 21), 184 * 3600},
+        {Reading(2005, 1, 1, 1, 0, 30), MakeDate(2005, 1, 1), 3630},
+        {Reading(2005, 1, 1, 0, 0, 0, 999), MakeDate(2005, 1, 1), 0},
+        {Reading(2005, 1, 1, 23, 59, 59, 999), MakeDate(2005, 1, 2), 0},
+        {Reading(2026, 12, 13, 0, 0, 0), MakeDate(2026, 12, 13), 0},
+        // Beyond 2^31 seconds: about 68 years and more, counted whole.
+        {Reading(1950, 1, 1, 0, 0, 0), MakeDate(2026, 1, 1), std::int64_t{27759} * 86400},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.now << " " << c.day);
+        EXPECT_EQ(ClockSpanSeconds(c.now, c.day), c.seconds);
+    }
+    EXPECT_EQ(ClockText(ClockSpanSeconds(Reading(2026, 12, 13, 22, 0, 0), MakeDate(2026, 12, 12))), "46:00:00");
+}
+
+}  // namespace
+}  // namespace orv

@@ -1,21 +1,26 @@
 // The program's start-up inside a test process, through the same application
 // object as Orvanta.exe: the application window and the main window, shown
-// and active. For tests of the program's forms (they link the program
-// library).
+// and active, with the notes file in a folder of the test's own.
 #pragma once
 
 #include <windows.h>
 
 #include <memory>
+#include <string>
 
 #include "app/orvanta_app.h"
 #include "support/gui_input.h"
+#include "support/temp_folder.h"
 
 namespace orv::test {
 
 class ProgramWindows {
 public:
-    ProgramWindows() : program(std::make_unique<OrvantaApp>()), app(&program->Application()), main(&program->Main()) {
+    ProgramWindows()
+        : notes_path(Utf8Path(folder.path() / "main.ini")),
+          program(std::make_unique<OrvantaApp>(notes_path)),
+          app(&program->Application()),
+          main(&program->Main()) {
         program->Show(SW_SHOWNORMAL);
         Activate(main->Handle());
         PumpMessages(100);
@@ -26,6 +31,8 @@ public:
         PumpMessages(20);
     }
 
+    TempFolder folder;
+    std::string notes_path;
     std::unique_ptr<OrvantaApp> program;
     TApplication* app;
     TMainForm* main;

@@ -1,0 +1,92 @@
+// The Notes window: the dates that carry a note, a new note for a date, the
+// selected note with the days left or gone and a clock that counts the time
+// to or since the start of its day every second.
+#pragma once
+
+#include <windows.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "notes/ini_file.h"
+#include "ui/button.h"
+#include "ui/date_edit.h"
+#include "ui/edit.h"
+#include "ui/form.h"
+#include "ui/group_box.h"
+#include "ui/label.h"
+#include "ui/list_box.h"
+#include "ui/main_calendars.h"
+#include "ui/memo.h"
+
+namespace orv {
+
+inline constexpr wchar_t kPrazDayClass[] = L"TPrazDay";
+
+class TPrazDay final : public ui::Form {
+public:
+    // Built owned by the main window, whose left calendar a double click
+    // sets, for the notes file at notes_path; shown at the end of
+    // construction.
+    TPrazDay(HWND owner, ui::MainCalendars& main, std::string notes_path);
+    ~TPrazDay() override;
+
+    // Fields, as the layout builds them.
+    std::unique_ptr<ui::TsListBox> sListBox1;
+    std::unique_ptr<ui::TsGroupBox> sGroupBox1;
+    std::unique_ptr<ui::TsLabel> sLabel1;
+    std::unique_ptr<ui::TsDateEdit> sDateEdit1;
+    std::unique_ptr<ui::TsLabel> sLabel2;
+    std::unique_ptr<ui::TsEdit> sEdit1;
+    std::unique_ptr<ui::TsButton> sButton1;
+    std::unique_ptr<ui::TsMemo> sMemo1;
+    HMENU PopupMenu1 = nullptr;
+    static constexpr UINT N1 = 1;       // "Удалить..."
+    static constexpr UINT_PTR Timer1 = 1;  // 999 ms: a clock line
+    static constexpr UINT_PTR Timer2 = 2;  // 1000 ms: the oldest clock line goes
+
+    // Event handlers.
+    void FormActivate();
+    void FormClose();
+    void sEdit1Change();
+    void sButton1Click();
+    void sListBox1Click();
+    void sListBox1DblClick();
+    void sListBox1ContextPopup(POINT mouse, bool& handled);
+    void N1Click();
+    void Timer1Timer();
+    void Timer2Timer();
+    void sMemo1Change();
+
+    // The store of the current activation; null while the window is closed.
+    const TIniFile* NotesIni() const { return notes_ini_.get(); }
+    bool TimersRunning() const { return timers_running_; }
+
+    void LocaleChanged() override;
+
+protected:
+    LRESULT FormMessage(UINT message, WPARAM wparam, LPARAM lparam) override;
+
+private:
+    void BuildControls();
+    TIniFile& Store();
+    void FillList();
+    void StartTimers();
+    void StopTimers();
+
+    HWND owner_;
+    ui::MainCalendars& main_;
+    std::string notes_path_;
+    std::unique_ptr<TIniFile> notes_ini_;
+    bool timers_running_ = false;
+    std::string NoteText;   // the description of the note last selected
+    std::int32_t NoteDays = 0;  // its day count
+};
+
+// The quick note: asks for a description of the date, preset with its date
+// text, and stores it in the notes file. A cancelled or closed prompt
+// stores nothing.
+void AddNoteForDate(TDateTime date, const std::string& notes_path);
+
+}  // namespace orv

@@ -1,0 +1,31 @@
+// Every text the Notes window and the quick note show, in one place.
+#pragma once
+
+namespace orv::praz_day_texts {
+
+inline constexpr char kCaption[] = "Заметки...";
+inline constexpr char kNewNote[] = "Новая заметка:";
+inline constexpr char kDate[] = "Дата:";
+inline constexpr char kDescription[] = "Краткое описание:";
+inline constexpr char kAdd[] = "Добавить...";
+inline constexpr char kErase[] = "Удалить...";
+
+// The note's key in the notes file and the description of a note without it.
+inline constexpr char kTextKey[] = "Text";
+inline constexpr char kNoDescription[] = "Описание отсутствует...";
+
+// The memo: description line, day line, clock lines.
+inline constexpr char kDescriptionLine[] = "Описание: ";
+inline constexpr char kTheDayHasCome[] = "!!!ДЕНЬ НАСТУПИЛ!!!";
+inline constexpr char kTimeLeft[] = "Осталось времени: [";
+inline constexpr char kTimePassed[] = "Прошло времени: [";
+inline constexpr char kSinceStartOfDay[] = "Прошло с начала дня: [";
+inline constexpr char kClockEnd[] = "]";
+
+// The quick note's prompt.
+inline constexpr char kPromptCaption[] = "Ввод описания";
+inline constexpr char kPromptText[] = "Введите описание даты:";
+
+inline constexpr char kNoTimers[] = "Not enough timers available";
+
+}  // namespace orv::praz_day_texts
