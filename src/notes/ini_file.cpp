@@ -364,7 +364,11 @@ void TIniFile::SetValue(const std::string& section, const std::string& key, cons
     const std::string key_bytes = WritableBytes(Trim(key), Part::kKey);
     const std::string value_bytes = WritableBytes(value, Part::kValue);
 
-    const std::string old = files_.Read(path_).value_or(std::string());
+    const std::optional<std::string> current = files_.Read(path_);
+    if (!current && files_.Exists(path_)) {
+        RaiseUnableToWrite();  // there but unreadable: its notes are not ours to drop
+    }
+    const std::string old = current.value_or(std::string());
     Lines lines(old);
     const KeySearch search = FindKey(lines, Folded(section_bytes), Folded(key_bytes));
 

@@ -12,9 +12,14 @@ class NotesFiles {
 public:
     virtual ~NotesFiles() = default;
 
-    // The whole file, as bytes; nullopt when it does not exist. A file that
-    // exists but cannot be read counts as missing.
+    // The whole file, as bytes; nullopt when it does not exist or cannot be
+    // read (Exists tells the two apart).
     virtual std::optional<std::string> Read(const std::string& path) const = 0;
+
+    // Whether anything is there: a file, readable or not, or anything else
+    // that a write would have to replace. A writer must never replace a file
+    // it could not read, or the notes in it would be lost.
+    virtual bool Exists(const std::string& path) const = 0;
 
     // Replaces the file with exactly these bytes, atomically: the bytes go
     // to a new file in the same folder, reach the disk, and that file is

@@ -185,6 +185,11 @@ void SyncFolder(const std::string& folder) {
 
 class PosixNotesFiles final : public NotesFiles {
 public:
+    bool Exists(const std::string& path) const override {
+        struct stat st {};
+        return ::lstat(path.c_str(), &st) == 0;
+    }
+
     std::optional<std::string> Read(const std::string& path) const override {
         FileDescriptor file(RetryOnInterrupt([&] { return ::open(path.c_str(), O_RDONLY | O_CLOEXEC); }));
         if (!file.valid()) {

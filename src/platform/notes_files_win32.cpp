@@ -200,6 +200,10 @@ bool Win32NotesFiles::Replace(const std::string& path, const std::string& bytes)
     return true;
 }
 
+bool Win32NotesFiles::Exists(const std::string& path) const {
+    return GetFileAttributesW(Widen(path).c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
 }  // namespace orv::platform
 
 namespace orv {

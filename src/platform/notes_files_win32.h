@@ -27,6 +27,7 @@ class Win32NotesFiles final : public NotesFiles {
 public:
     std::optional<std::string> Read(const std::string& path) const override;
     bool Replace(const std::string& path, const std::string& bytes) override;
+    bool Exists(const std::string& path) const override;
 };
 
 }  // namespace orv::platform

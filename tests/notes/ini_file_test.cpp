@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <set>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -33,6 +34,10 @@ public:
         return it->second;
     }
 
+    bool Exists(const std::string& path) const override {
+        return files.count(path) != 0 || unreadable.count(path) != 0;
+    }
+
     bool Replace(const std::string& path, const std::string& bytes) override {
         ++replaces;
         if (refuse) return false;
@@ -41,6 +46,7 @@ public:
     }
 
     std::map<std::string, std::string> files;
+    std::set<std::string> unreadable;  // there, but Read cannot get them
     bool refuse = false;
     mutable int reads = 0;
     int replaces = 0;
@@ -560,6 +566,20 @@ TEST_F(IniFileTest, ARefusedWriteRaisesAndLeavesTheFileAsItWas) {
     files_.files.clear();
     EXPECT_EQ(MessageOf<EIniFileException>([&] { ini_.SetValue("d", "Text", "new"); }), message);
     EXPECT_FALSE(FileExists());
+}
+
+// A notes file that is there but cannot be read (held by another program,
+// no permission) must never be replaced by one made of the new note alone.
+TEST_F(IniFileTest, AFileThatCannotBeReadIsNeverReplaced) {
+    files_.unreadable.insert(kPath);
+    const std::string message = std::string("Unable to write to ") + kPath;
+    EXPECT_EQ(MessageOf<EIniFileException>([&] { ini_.SetValue("d", "Text", "new"); }), message);
+    EXPECT_EQ(files_.replaces, 0);
+    EXPECT_FALSE(FileExists());
+    // Reading it gives what a missing file gives, and removing writes nothing.
+    EXPECT_EQ(ini_.GetValue("d", "Text", "default"), "default");
+    ini_.RemoveSection("d");
+    EXPECT_EQ(files_.replaces, 0);
 }
 
 // -------------------------------------------------- the system's files
