@@ -5,5 +5,6 @@ set -euo pipefail
 cd "$(dirname "$(realpath "$0")")/.."
 bash tools/bootstrap.sh
 cmake -S . -B build/bench -DCMAKE_BUILD_TYPE=Release -DORVANTA_BENCH=ON -DBUILD_TESTING=OFF >/dev/null
-cmake --build build/bench -j "$(nproc)" --target dateengine_bench
-exec build/bench/bin/dateengine_bench "$@"
+cmake --build build/bench -j "$(nproc)" --target dateengine_bench notes_bench
+build/bench/bin/dateengine_bench "$@"
+build/bench/bin/notes_bench "$@"
