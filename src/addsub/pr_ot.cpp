@@ -35,35 +35,12 @@ enum PrOtControl : UINT {
 }  // namespace
 
 TPrOt::TPrOt(HWND owner, ui::MainCalendars& main) : ui::Form("PrOt"), owner_(owner), main_(main) {
-    ui::FormArgs args;
-    args.class_name = kPrOtClass;
-    args.caption = texts::kCaption;
-    args.style = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN;
-    args.ex_style = WS_EX_TOOLWINDOW | WS_EX_CONTROLPARENT;
-    args.client_width = kClientWidth;
-    args.client_height = kClientHeight;
-    args.owner = owner;
-    args.background = CreateSolidBrush(ui::palette::kWindow);
-    args.dialog_keys = true;
-    CreateForm(args);
+    CreateForm(ui::ToolWindowArgs(kPrOtClass, texts::kCaption, kClientWidth, kClientHeight, owner));
     BuildControls();
     ShowWindow(Handle(), SW_SHOW);
 }
 
-TPrOt::~TPrOt() {
-    sDateEdit1.reset();
-    sRadioButton3.reset();
-    sRadioButton2.reset();
-    sRadioButton1.reset();
-    sGroupBox2.reset();
-    sCheckBox2.reset();
-    sCheckBox1.reset();
-    sGroupBox1.reset();
-    sButton1.reset();
-    sEdit1.reset();
-    Vel.reset();
-    Par.reset();
-}
+TPrOt::~TPrOt() = default;
 
 void TPrOt::BuildControls() {
     // Created in the tab order: Par, Vel, sEdit1, sButton1, sGroupBox1 and

@@ -49,14 +49,7 @@ TMainForm::TMainForm(HWND application_window, MainFormWindows& windows)
     FormCreate();
 }
 
-TMainForm::~TMainForm() {
-    // The controls go before the window that holds them.
-    sDateEdit2.reset();
-    sDateEdit1.reset();
-    DateM.reset();
-    Calendar2.reset();
-    Calendar1.reset();
-}
+TMainForm::~TMainForm() = default;
 
 void TMainForm::DeclareCommands() {
     using ui::Shortcut;
@@ -283,9 +276,6 @@ LRESULT TMainForm::FormMessage(UINT message, WPARAM wparam, LPARAM lparam) {
             SetFocus(saved_focus_);
         } else {
             Calendar1->FocusGrid();
-        }
-        if (ui::Window::PreviousActiveForm() != Handle()) {
-            FormActivate();
         }
         return 0;
     case WM_COMMAND:

@@ -98,6 +98,7 @@ public:
 
 protected:
     LRESULT FormMessage(UINT message, WPARAM wparam, LPARAM lparam) override;
+    void FormActivated() override { FormActivate(); }
     // Shortcuts and Tab navigation.
     bool PreTranslate(MSG& msg) override;
 

@@ -40,31 +40,13 @@ TPrazDay::TPrazDay(HWND owner, ui::MainCalendars& main, std::string notes_path)
     Commands.Add({N1, texts::kErase, {}, [this] { N1Click(); }});
     PopupMenu1 = Commands.MakePopup({N1});
 
-    ui::FormArgs args;
-    args.class_name = kPrazDayClass;
-    args.caption = texts::kCaption;
-    args.style = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN;
-    args.ex_style = WS_EX_TOOLWINDOW | WS_EX_CONTROLPARENT;
-    args.client_width = kClientWidth;
-    args.client_height = kClientHeight;
-    args.owner = owner;
-    args.background = CreateSolidBrush(ui::palette::kWindow);
-    args.dialog_keys = true;
-    CreateForm(args);
+    CreateForm(ui::ToolWindowArgs(kPrazDayClass, texts::kCaption, kClientWidth, kClientHeight, owner));
     BuildControls();
     ShowWindow(Handle(), SW_SHOW);
 }
 
 TPrazDay::~TPrazDay() {
     StopTimers();
-    sMemo1.reset();
-    sButton1.reset();
-    sEdit1.reset();
-    sLabel2.reset();
-    sDateEdit1.reset();
-    sLabel1.reset();
-    sGroupBox1.reset();
-    sListBox1.reset();
 }
 
 void TPrazDay::BuildControls() {
@@ -306,9 +288,6 @@ LRESULT TPrazDay::FormMessage(UINT message, WPARAM wparam, LPARAM lparam) {
     case WM_ACTIVATE:
         if (LOWORD(wparam) == WA_INACTIVE) {
             break;
-        }
-        if (ui::Window::PreviousActiveForm() != Handle()) {
-            FormActivate();
         }
         if (const HWND focus = GetFocus(); focus == nullptr || !IsChild(Handle(), focus)) {
             SetFocus(sListBox1->Handle());

@@ -67,6 +67,7 @@ public:
 
 protected:
     LRESULT FormMessage(UINT message, WPARAM wparam, LPARAM lparam) override;
+    void FormActivated() override { FormActivate(); }
 
 private:
     void BuildControls();

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <optional>
+
+#include "ui/palette.h"
 #include <vector>
 
 namespace orv::ui {
@@ -21,6 +23,23 @@ Form::Form(std::string name) : name_(std::move(name)) {
 Form::~Form() {
     auto& forms = Forms();
     forms.erase(std::remove(forms.begin(), forms.end(), this), forms.end());
+}
+
+FormArgs ToolWindowArgs(const wchar_t* class_name, std::string caption, int client_width, int client_height,
+                        HWND owner) {
+    // One brush for every tool window, for the program's lifetime.
+    static const HBRUSH background = CreateSolidBrush(palette::kWindow);
+    FormArgs args;
+    args.class_name = class_name;
+    args.caption = std::move(caption);
+    args.style = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN;
+    args.ex_style = WS_EX_TOOLWINDOW | WS_EX_CONTROLPARENT;
+    args.client_width = client_width;
+    args.client_height = client_height;
+    args.owner = owner;
+    args.background = background;
+    args.dialog_keys = true;
+    return args;
 }
 
 void Form::CreateForm(const FormArgs& args) {
@@ -76,7 +95,11 @@ LRESULT Form::HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) {
     if (message == WM_COMMAND && lparam == 0 && Commands.Run(LOWORD(wparam))) {
         return 0;  // a menu item or a shortcut
     }
-    return FormMessage(message, wparam, lparam);
+    const LRESULT result = FormMessage(message, wparam, lparam);
+    if (message == WM_ACTIVATE && LOWORD(wparam) != WA_INACTIVE && PreviousActiveForm() != Handle()) {
+        FormActivated();
+    }
+    return result;
 }
 
 LRESULT Form::FormMessage(UINT message, WPARAM wparam, LPARAM lparam) {

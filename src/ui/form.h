@@ -36,6 +36,14 @@ struct FormArgs {
     bool dialog_keys = false;
 };
 
+// The program's tool windows opened from the main window (Add/Subtract,
+// Notes): a tool-window frame with only the close button, the skin's dark
+// background, Tab and the arrows as in a dialog, owned by owner.
+FormArgs ToolWindowArgs(const wchar_t* class_name, std::string caption, int client_width, int client_height,
+                        HWND owner);
+
+// A form's controls are members of the derived class, so they go before
+// the form's own window, which the base destroys last.
 class Form : public Window {
 public:
     explicit Form(std::string name);
@@ -47,6 +55,14 @@ public:
     // The user's regional settings changed: forms with date fields renew
     // their patterns.
     virtual void LocaleChanged() {}
+
+protected:
+    // The form became the program's active form, the focus coming from
+    // another form of the program; a return from another program or from a
+    // message box does not count. Runs after FormMessage saw WM_ACTIVATE.
+    virtual void FormActivated() {}
+
+public:
 
 protected:
     // Registers the class once, creates the window centred on the screen
