@@ -74,6 +74,29 @@ inline const char* FindFirstOf(const char* p, const char* end, char a, char b, c
     return p;
 }
 
+// Bit i set: the byte p[i] equals c, for 64 bytes.
+inline std::uint64_t MaskOf(const char* p, char c) {
+#if defined(__SSE2__)
+    const __m128i wanted = _mm_set1_epi8(c);
+    std::uint64_t mask = 0;
+    for (int i = 0; i < 4; ++i) {
+        const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * i));
+        mask |= static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(block, wanted))))
+                << (16 * i);
+    }
+    return mask;
+#else
+    std::uint64_t mask = 0;
+    for (int i = 0; i < 64; ++i) {
+        mask |= static_cast<std::uint64_t>(p[i] == c) << i;
+    }
+    return mask;
+#endif
+}
+
+// Where a section name ends: the first ']', CR or LF from p on, or end.
+inline const char* FindNameEnd(const char* p, const char* end) { return FindFirstOf(p, end, ']', '\r', '\n'); }
+
 inline const char* FindLineBreak(const char* p, const char* end) { return FindFirstOf(p, end, '\r', '\n', '\n'); }
 
 // One line: [begin, end) its text, [end, next) its line break (empty on a
@@ -121,23 +144,41 @@ public:
     // gives its section name: up to the first ']' or the end of the line,
     // blanks dropped. Sets line.begin only; FinishSectionLine completes the
     // line for a walk through the section's lines with Next.
+    //
+    // The '[' characters are found 64 bytes at a time and kept as a bit mask,
+    // so a walk from section to section looks at every byte of the file once
+    // and at the lines in between no further.
     bool NextSection(Line& line, std::string_view& name) {
         const char* const data = bytes_.data();
-        const char* const end = data + bytes_.size();
-        const char* p = data + pos_;
+        const std::size_t size = bytes_.size();
         for (;;) {
-            p = FindFirstOf(p, end, '[', '[', '[');
-            if (p == end) {
-                pos_ = bytes_.size();
+            if (pos_ >= size) {
                 return false;
             }
+            if (pos_ >= block_ + kBlock || pos_ < block_ || !block_valid_) {
+                block_ = pos_;
+                brackets_ = BracketMask(block_);
+                block_valid_ = true;
+            }
+            // Brackets before pos_ lie in lines already walked.
+            const std::size_t skip = pos_ - block_;
+            std::uint64_t wanted = skip >= kBlock ? 0 : brackets_ & (~std::uint64_t{0} << skip);
+            if (wanted == 0) {
+                pos_ = block_ + kBlock;
+                if (pos_ >= size) {
+                    pos_ = size;
+                    return false;
+                }
+                block_ = pos_;
+                brackets_ = BracketMask(block_);
+                continue;
+            }
+            const char* const p = data + block_ + static_cast<std::size_t>(std::countr_zero(wanted));
             // Only blanks may stand between the line's start and the '['.
-            // The walk back ends at a line break at the latest: the search
-            // always starts within a line, past its first blanks.
             const char* begin = p;
             while (begin > data + first_ && IsBlank(begin[-1])) --begin;
             if (begin == data + first_ || IsBreak(begin[-1])) {
-                const char* const name_end = FindFirstOf(p + 1, end, ']', '\r', '\n');
+                const char* const name_end = FindNameEnd(p + 1, data + size);
                 line.begin = static_cast<std::size_t>(begin - data);
                 bracket_ = static_cast<std::size_t>(p - data);
                 name = Trim(std::string_view(p + 1, static_cast<std::size_t>(name_end - p - 1)));
@@ -145,7 +186,7 @@ public:
                 pos_ = static_cast<std::size_t>(name_end - data);
                 return true;
             }
-            ++p;
+            pos_ = static_cast<std::size_t>(p - data) + 1;
         }
     }
 
@@ -186,6 +227,20 @@ public:
     }
 
 private:
+    // Bit i set: the byte at from + i is '['. Bytes past the end count as
+    // anything else.
+    std::uint64_t BracketMask(std::size_t from) const {
+        const char* p = bytes_.data() + from;
+        const std::size_t left = bytes_.size() - from;
+        char tail[kBlock];
+        if (left < kBlock) {
+            std::memset(tail, 0, sizeof tail);
+            std::memcpy(tail, p, left);
+            p = tail;
+        }
+        return MaskOf(p, '[');
+    }
+
     // Finds the end of the line that runs on from "from" and moves past its
     // line break.
     void FinishLine(std::size_t from, Line& line) {
@@ -202,7 +257,25 @@ private:
     std::size_t first_;
     std::size_t pos_;
     std::size_t bracket_ = 0;  // the '[' of the last section line found
+    // The 64 bytes from block_ on, and which of them are '['.
+    static constexpr std::size_t kBlock = 64;
+    std::size_t block_ = 0;
+    std::uint64_t brackets_ = 0;
+    bool block_valid_ = false;
 };
+
+// Whether every byte is below 0x80 (then the bytes are their own UTF-8).
+bool IsAscii(std::string_view s) {
+    std::uint64_t high = 0;
+    std::size_t i = 0;
+    for (; i + 8 <= s.size(); i += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, s.data() + i, sizeof word);
+        high |= word;
+    }
+    for (; i < s.size(); ++i) high |= static_cast<unsigned char>(s[i]);
+    return (high & 0x8080808080808080u) == 0;
+}
 
 // A name as the file would hold it, folded for comparison.
 std::string Folded(std::string_view cp1251) {
@@ -331,11 +404,7 @@ void TIniFile::GetSectionNames(std::vector<std::string>& list) const {
     Line line;
     std::string_view name;
     while (lines.NextSection(line, name)) {
-        bool ascii = true;
-        for (const char c : name) {
-            ascii = ascii && static_cast<unsigned char>(c) < 0x80;
-        }
-        if (ascii) {
+        if (IsAscii(name)) {
             list.emplace_back(name);
         } else {
             list.push_back(Cp1251ToUtf8(name));

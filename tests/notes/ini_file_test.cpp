@@ -453,6 +453,41 @@ TEST_F(IniFileTest, LinesTheStoreDoesNotWriteStayByteForByte) {
     EXPECT_BYTES(File(), head + added);
 }
 
+// The section lines are found by a scan over blocks of the file: a line
+// must count wherever it falls against those blocks, and a '[' that does not
+// start a line (in a value, after a key, in a comment) must never count.
+TEST_F(IniFileTest, SectionLinesCountWhereverTheyFallInTheFile) {
+    const std::string decoys[] = {
+        "Text=[not a section]\r\n",
+        "x[y]=z\r\n",
+        "; [commented]\r\n",
+        "Text=a]b[c\n",
+    };
+    for (std::size_t filler = 0; filler < 140; ++filler) {
+        std::string bytes;
+        std::vector<std::string> expected;
+        for (int n = 0; n < 6; ++n) {
+            const std::string name = "s" + std::to_string(n);
+            // Blanks and other line breaks in front of some section lines.
+            const std::string indent = n % 3 == 1 ? " \t" : "";
+            bytes += indent + "[" + name + "]" + (n % 2 ? "\n" : "\r\n");
+            bytes += "Text=" + std::string(filler + static_cast<std::size_t>(n), 'v') + "\r\n";
+            bytes += decoys[static_cast<std::size_t>(n) % 4];
+            expected.push_back(name);
+        }
+        SetFile(bytes);
+        ASSERT_EQ(Sections(), expected) << "filler " << filler;
+        for (int n = 0; n < 6; ++n) {
+            ASSERT_EQ(ini_.GetValue("S" + std::to_string(n), "text", "-"),
+                      std::string(filler + static_cast<std::size_t>(n), 'v'))
+                << "filler " << filler << ", section " << n;
+        }
+        ini_.RemoveSection("s4");
+        expected.erase(expected.begin() + 4);
+        ASSERT_EQ(Sections(), expected) << "filler " << filler;
+    }
+}
+
 TEST_F(IniFileTest, AByteOrderMarkStaysInFrontOfTheFirstLine) {
     SetFile("\xEF\xBB\xBF[10.12.2026]\r\nText=a\r\n");
     EXPECT_EQ(Sections(), std::vector<std::string>{"10.12.2026"});
