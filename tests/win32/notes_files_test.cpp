@@ -6,6 +6,10 @@
 //   --hold <path> <events>          holds the file open without sharing
 //   --replace-loop <path> <events>  replaces the file with two contents in turn
 //   --exit                          ends at once (a process id that is gone)
+// and, for tests/win32/notes_kill_test.sh, which kills writers from outside:
+//   --write-contents <folder>       writes the two loop contents as
+//                                   first.bin and second.bin, raw
+//   --replace-once <path> <text>    replaces the file once
 // <events> names two events: "<events>.ready", set by the child once it is
 // in place, and "<events>.release", set by the test when the child may end.
 #include <windows.h>
@@ -33,6 +37,8 @@ namespace {
 constexpr wchar_t kHoldMode[] = L"--hold";
 constexpr wchar_t kReplaceLoopMode[] = L"--replace-loop";
 constexpr wchar_t kExitMode[] = L"--exit";
+constexpr wchar_t kWriteContentsMode[] = L"--write-contents";
+constexpr wchar_t kReplaceOnceMode[] = L"--replace-once";
 constexpr UINT kKilledExitCode = 99;
 constexpr DWORD kChildPatience = 60000;  // ms: a stuck child, not a timing check
 
@@ -528,6 +534,20 @@ int Hold(const std::wstring& path, const std::wstring& events) {
     return 0;
 }
 
+int WriteContents(const std::wstring& folder) {
+    const wchar_t* names[2] = {L"\\first.bin", L"\\second.bin"};
+    for (int i = 0; i < 2; ++i) {
+        if (!SystemNotesFiles().Replace(platform::Narrow(folder + names[i]), LoopContent(i))) {
+            return 4;
+        }
+    }
+    return 0;
+}
+
+int ReplaceOnce(const std::wstring& path, const std::wstring& text) {
+    return SystemNotesFiles().Replace(platform::Narrow(path), platform::Narrow(text)) ? 0 : 3;
+}
+
 int ReplaceLoop(const std::wstring& path, const std::wstring& events) {
     const HANDLE ready = OpenChildEvent(events, L".ready");
     const HANDLE release = OpenChildEvent(events, L".release");
@@ -555,6 +575,12 @@ int main(int argc, char** argv) {
         const std::wstring mode = args[1];
         if (mode == orv::kExitMode) {
             return 0;
+        }
+        if (count >= 3 && mode == orv::kWriteContentsMode) {
+            return orv::WriteContents(args[2]);
+        }
+        if (count >= 4 && mode == orv::kReplaceOnceMode) {
+            return orv::ReplaceOnce(args[2], args[3]);
         }
         if (count >= 4 && mode == orv::kHoldMode) {
             return orv::Hold(args[2], args[3]);
