@@ -351,6 +351,22 @@ TEST_F(PrazDayTest, TheQuickNoteStoresForTheCalendarLastRightClickedAndNothingWh
         test::PumpMessages(100);
     }
     EXPECT_EQ(TIniFile(program_.notes_path).GetValue("01.03.2027", "Text", "-"), "Весна");
+
+    // Then a right click on the left calendar, Ctrl+A in the right one: the left date.
+    closer = test::WhenPopupMenuShows([](HWND) { test::PressKey(VK_ESCAPE); });
+    test::RightClick(main_->Calendar1->Handle(), POINT{100, 100});
+    closer.join();
+    test::PumpMessages(50);
+    {
+        DialogAnswerer answer(DialogAnswerer::Answer::kOk, L"Зима");
+        main_->Calendar2->FocusGrid();
+        test::PressKey('A', test::kCtrl);
+        test::PumpUntil([&] { return !answer.Titles().empty(); }, 3000);
+        test::PumpMessages(100);
+        EXPECT_EQ(answer.Texts(), std::vector<std::string>{"08.12.2026"});
+    }
+    EXPECT_EQ(TIniFile(program_.notes_path).GetValue("08.12.2026", "Text", "-"), "Зима");
+    EXPECT_EQ(TIniFile(program_.notes_path).GetValue("01.03.2027", "Text", "-"), "Весна");
 }
 
 TEST_F(PrazDayTest, ARefusedWriteShowsTheErrorAndLeavesTheFileAsItWas) {
