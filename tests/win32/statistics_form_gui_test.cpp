@@ -8,6 +8,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <cstdlib>
 #include <optional>
 #include <string>
 #include <thread>
@@ -113,7 +114,9 @@ struct SeenBox {
 // shows the box.
 class BoxWatcher {
 public:
-    explicit BoxWatcher(HWND application) : application_(application), ui_thread_(GetCurrentThreadId()) {
+    // hold_ms: how long the box stays on the screen before it is read.
+    explicit BoxWatcher(HWND application, int hold_ms = 50)
+        : application_(application), ui_thread_(GetCurrentThreadId()), hold_ms_(hold_ms) {
         worker_ = std::thread([this] { Run(); });
     }
     ~BoxWatcher() { Join(); }
@@ -155,7 +158,7 @@ private:
             }
         }
         if (box_ != nullptr) {
-            Sleep(50);  // let it finish showing
+            Sleep(static_cast<DWORD>(hold_ms_));  // let it finish showing
             SeenBox seen;
             seen.title = test::TextOf(box_);
             seen.text = test::TextOf(GetDlgItem(box_, 0xFFFF));
@@ -170,6 +173,7 @@ private:
 
     HWND application_;
     DWORD ui_thread_;
+    int hold_ms_;
     HWND box_ = nullptr;
     std::optional<SeenBox> seen_;
     std::atomic<bool> done_{false};
@@ -221,7 +225,7 @@ protected:
     }
 
     // The left button pressed and released on the extra title-bar button.
-    std::optional<SeenBox> FromTitleButton() {
+    std::optional<SeenBox> FromTitleButton(int hold_ms = 50) {
         test::Activate(form_->Handle());
         RECT window;
         GetWindowRect(form_->Handle(), &window);
@@ -229,11 +233,11 @@ protected:
         const POINT centre{window.left + (button.left + button.right) / 2,
                            window.top + (button.top + button.bottom) / 2};
         EXPECT_EQ(SendMessageW(form_->Handle(), WM_NCHITTEST, 0, MAKELPARAM(centre.x, centre.y)), HTOBJECT);
-        BoxWatcher watcher(program_.app->Handle());
+        BoxWatcher watcher(program_.app->Handle(), hold_ms);
         test::MoveCursorTo(centre);
         test::MouseEventAt(centre, MOUSEEVENTF_LEFTDOWN);
         test::MouseEventAt(centre, MOUSEEVENTF_LEFTUP);
-        test::PumpUntil([&] { return watcher.Done(); }, 12000);
+        test::PumpUntil([&] { return watcher.Done(); }, 12000 + hold_ms);
         watcher.Join();
         test::PumpMessages(50);
         return watcher.Seen();
@@ -359,6 +363,15 @@ TEST_F(StatisticsTest, AStringANumberOrALargerValueIsReportedAsAnErrorAndTheProg
     ASSERT_TRUE(box.has_value());
     EXPECT_EQ(box->title, "Статистика");
     EXPECT_EQ(box->text, Message(StartLine(box->text), "воскресенье, 2 июля, 2023  в  00:30:00"));
+}
+
+// Not a test: keeps the statistics box on the screen for a screenshot
+// (--gtest_also_run_disabled_tests, ORV_SHOWCASE_MS milliseconds).
+TEST_F(StatisticsTest, DISABLED_Showcase) {
+    const char* ms = std::getenv("ORV_SHOWCASE_MS");
+    ASSERT_TRUE(shutdown_.Set(REG_BINARY, BytesOf(Utc(2026, 12, 12, 19, 42, 7))));
+    SetWindowPos(form_->Handle(), nullptr, 40, 40, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+    FromTitleButton(ms ? std::atoi(ms) : 3000);
 }
 
 }  // namespace
