@@ -6,6 +6,7 @@
 #include "ui/font_cache.h"
 #include "ui/palette.h"
 #include "platform/text.h"
+#include "stats/statistics_win32.h"
 
 namespace orv {
 namespace {
@@ -43,6 +44,7 @@ TMainForm::TMainForm(HWND application_window, MainFormWindows& windows)
     args.menu = MainMenu1;
     args.title_button = true;
     CreateForm(args);
+    SkinProvider().OnTitleButtonMouseUp = [this] { sSkinProvider1TitleButtons0MouseUp(); };
 
     SendMessageW(Handle(), WM_SETFONT, reinterpret_cast<WPARAM>(ui::SharedFont(ui::palette::kFormFace, 11)), FALSE);
     BuildControls();
@@ -61,7 +63,7 @@ void TMainForm::DeclareCommands() {
     Commands.Add({kCmdVersionHistory, "&История версий...", Shortcut::Ctrl('H'), nullptr});
     Commands.Add({kCmdAbout, "О программе...", Shortcut::Key(VK_F1), nullptr});
     Commands.Add({kCmdQuickNote, "Добавить в Заметки...", Shortcut::Ctrl('A'), [this] { N9Click(); }});
-    Commands.Add({kCmdTrayStatistics, "&Статистика...", {}, nullptr});
+    Commands.Add({kCmdTrayStatistics, "&Статистика...", {}, [this] { N11Click(); }});
     Commands.Add({kCmdTrayExit, "&Выход...", {}, [this] { N10Click(); }});
 }
 
@@ -177,6 +179,14 @@ void TMainForm::Calendar1ContextPopup(POINT, bool&) {
 
 void TMainForm::Calendar2ContextPopup(POINT, bool&) {
     ContextCalendar = 2;
+}
+
+void TMainForm::sSkinProvider1TitleButtons0MouseUp() {
+    ShowStatistics();
+}
+
+void TMainForm::N11Click() {
+    ShowStatistics();
 }
 
 void TMainForm::N2Click() {

@@ -85,6 +85,8 @@ public:
     void N9Click();
     void Calendar1ContextPopup(POINT mouse, bool& handled);
     void Calendar2ContextPopup(POINT mouse, bool& handled);
+    void sSkinProvider1TitleButtons0MouseUp();
+    void N11Click();
     void N2Click();
     void N10Click();
 

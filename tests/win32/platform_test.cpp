@@ -135,6 +135,40 @@ TEST_F(Registry, ReadsAValueWholeWithItsTypeAndNothingForWhatIsMissing) {
     EXPECT_FALSE(platform::ReadRegistryValue(HKEY_CURRENT_USER, "Software\\OrvantaTest\\Nothing", "X").has_value());
 }
 
+TEST_F(Registry, TheAccessorTellsTypeAndSizeAndReadsNoMoreThanTheRoom) {
+    Set(L"Eight", REG_BINARY, {1, 2, 3, 4, 5, 6, 7, 8});
+    Set(L"Twelve", REG_BINARY, std::vector<std::uint8_t>(12, 0xAB));
+    Set(L"Empty", REG_NONE, {});
+    Set(L"Number", REG_DWORD, {0x2A, 0, 0, 0});
+
+    const platform::RegistryKey key(HKEY_CURRENT_USER, "Software\\OrvantaTest\\Values");
+    ASSERT_TRUE(key.IsOpen());
+    const struct {
+        const char* name;
+        DWORD type;
+        std::size_t size;
+    } infos[] = {{"Eight", REG_BINARY, 8}, {"Twelve", REG_BINARY, 12}, {"Empty", REG_NONE, 0}, {"Number", REG_DWORD, 4}};
+    for (const auto& info : infos) {
+        const std::optional<RegistryDataInfo> got = key.DataInfo(info.name);
+        ASSERT_TRUE(got.has_value()) << info.name;
+        EXPECT_EQ(got->type, info.type) << info.name;
+        EXPECT_EQ(got->size, info.size) << info.name;
+    }
+    EXPECT_FALSE(key.DataInfo("Missing").has_value());
+
+    EXPECT_EQ(key.ReadData("Eight", 8), (std::vector<std::uint8_t>{1, 2, 3, 4, 5, 6, 7, 8}));
+    EXPECT_EQ(key.ReadData("Eight", 16)->size(), 8u);
+    EXPECT_EQ(key.ReadData("Empty", 8)->size(), 0u);
+    // A value larger than the room is not read in part.
+    EXPECT_FALSE(key.ReadData("Twelve", 8).has_value());
+    EXPECT_FALSE(key.ReadData("Eight", 0).has_value());
+    EXPECT_FALSE(key.ReadData("Missing", 8).has_value());
+
+    const platform::RegistryKey missing(HKEY_CURRENT_USER, "Software\\OrvantaTest\\Nothing");
+    EXPECT_FALSE(missing.IsOpen());
+    EXPECT_FALSE(missing.DataInfo("Eight").has_value());
+}
+
 TEST(Shell, OpeningAFileThatIsNotThereFails) {
     EXPECT_FALSE(platform::ShellOpen(platform::ProgramFolder() + "no such history.txt"));
 }
