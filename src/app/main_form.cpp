@@ -55,13 +55,13 @@ TMainForm::~TMainForm() = default;
 
 void TMainForm::DeclareCommands() {
     using ui::Shortcut;
-    // The time-sync item is disabled until its launcher decides.
-    Commands.Add({kCmdTimeSync, "&Tikkron...", Shortcut::Ctrl('N'), nullptr, false});
+    // Greyed until the first activation finds the utility.
+    Commands.Add({kCmdTimeSync, "&Tikkron...", Shortcut::Ctrl('N'), [this] { Tikkron1Click(); }, false});
     Commands.Add({kCmdExit, "&Выход...", Shortcut::Alt(VK_F4), [this] { N2Click(); }});
     Commands.Add({kCmdAddSubtract, "&Прибавить/Отнять...", Shortcut::Ctrl('P'), [this] { N6Click(); }});
     Commands.Add({kCmdNotes, "&Заметки...", Shortcut::Ctrl('D'), [this] { N7Click(); }});
-    Commands.Add({kCmdVersionHistory, "&История версий...", Shortcut::Ctrl('H'), nullptr});
-    Commands.Add({kCmdAbout, "О программе...", Shortcut::Key(VK_F1), nullptr});
+    Commands.Add({kCmdVersionHistory, "&История версий...", Shortcut::Ctrl('H'), [this] { N8Click(); }});
+    Commands.Add({kCmdAbout, "О программе...", Shortcut::Key(VK_F1), [this] { N4Click(); }});
     Commands.Add({kCmdQuickNote, "Добавить в Заметки...", Shortcut::Ctrl('A'), [this] { N9Click(); }});
     Commands.Add({kCmdTrayStatistics, "&Статистика...", {}, [this] { N11Click(); }});
     Commands.Add({kCmdTrayExit, "&Выход...", {}, [this] { N10Click(); }});
@@ -122,7 +122,8 @@ void TMainForm::RefreshSpanReport() {
 
 void TMainForm::FormActivate() {
     RefreshSpanReport();
-    // Whether the time-sync item is enabled is decided with its launcher.
+    // A utility installed or removed meanwhile is noticed here.
+    Commands.SetEnabled(kCmdTimeSync, TimeSyncInstalled(windows_.Help()));
 }
 
 void TMainForm::Calendar1Click() {
@@ -195,6 +196,18 @@ void TMainForm::N2Click() {
 
 void TMainForm::N10Click() {
     PostQuitMessage(0);
+}
+
+void TMainForm::N4Click() {
+    ShowAbout();
+}
+
+void TMainForm::N8Click() {
+    OpenVersionHistory(windows_.Help());
+}
+
+void TMainForm::Tikkron1Click() {
+    StartTimeSync(windows_.Help());
 }
 
 TDateTime TMainForm::LeftDate() const {

@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "app/version.h"
+#include "help/help.h"
 #include "ui/date_edit.h"
 #include "ui/form.h"
 #include "ui/main_calendars.h"
@@ -50,6 +51,9 @@ public:
     virtual ui::Form& NotesWindow() = 0;
     // The quick note: asks for a description of the date and stores it.
     virtual void AddNoteForDate(TDateTime date) = 0;
+    // Where the version history and the time-sync utility are, and the
+    // shell that starts them.
+    virtual HelpShell& Help() = 0;
 };
 
 class TMainForm final : public ui::Form, public ui::MainCalendars {
@@ -89,6 +93,9 @@ public:
     void N11Click();
     void N2Click();
     void N10Click();
+    void N4Click();
+    void N8Click();
+    void Tikkron1Click();
 
     // ui::MainCalendars: what the other windows read and write.
     TDateTime LeftDate() const override;

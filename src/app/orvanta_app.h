@@ -22,8 +22,9 @@ class OrvantaApp final : private MainFormWindows {
 public:
     // Reads the locale settings and builds the application window and the
     // main window (not shown yet). The notes live in notes_path; empty: the
-    // file "main.ini" in the program's folder.
-    explicit OrvantaApp(std::string notes_path = {});
+    // file "main.ini" in the program's folder. The version history and the
+    // time-sync utility are where help says; null: in the program's folder.
+    explicit OrvantaApp(std::string notes_path = {}, std::unique_ptr<HelpShell> help = nullptr);
     ~OrvantaApp() override;
     OrvantaApp(const OrvantaApp&) = delete;
     OrvantaApp& operator=(const OrvantaApp&) = delete;
@@ -51,8 +52,10 @@ private:
     ui::Form& AddSubtractWindow() override;
     ui::Form& NotesWindow() override;
     void AddNoteForDate(TDateTime date) override;
+    HelpShell& Help() override { return *help_; }
 
     std::string notes_path_;
+    std::unique_ptr<HelpShell> help_;
 
     std::unique_ptr<TApplication> application_;
     std::unique_ptr<TMainForm> main_;

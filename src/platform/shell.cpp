@@ -7,10 +7,9 @@
 
 namespace orv::platform {
 
-bool ShellOpen(const std::string& path) {
-    const auto result = reinterpret_cast<INT_PTR>(
-        ShellExecuteW(nullptr, L"open", Widen(path).c_str(), nullptr, nullptr, SW_SHOWNORMAL));
-    return result > 32;  // above 32: started
+ShellResult ShellOpen(const std::string& path, int show_command) {
+    const HINSTANCE result = ShellExecuteW(nullptr, L"open", Widen(path).c_str(), nullptr, nullptr, show_command);
+    return {reinterpret_cast<std::uintptr_t>(result)};
 }
 
 }  // namespace orv::platform

@@ -1,12 +1,23 @@
 // Starting documents and programs through the shell.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 namespace orv::platform {
 
-// Opens a file with the shell's "open" verb and no owner window, as the
-// user's double click would; false when the shell could not start it.
-bool ShellOpen(const std::string& path);
+// The shell's answer to a start: above 32 the file was started (or handed
+// to the program that opens it); 32 or less is one of the shell's error
+// codes (SE_ERR_FNF, SE_ERR_NOASSOC, ...).
+struct ShellResult {
+    std::uintptr_t code = 0;
+    bool Started() const { return code > 32; }
+};
+
+// Opens a file with the shell's "open" verb, as the user's double click
+// would: no owner window, no parameters and no working folder (a started
+// program inherits the current folder), shown as show_command asks
+// (SW_SHOWNORMAL, SW_SHOW, ...). Does not wait for what it started.
+ShellResult ShellOpen(const std::string& path, int show_command);
 
 }  // namespace orv::platform

@@ -1,6 +1,7 @@
 // The Windows clock and locale sources, read under Wine's Russian and
 // English locales.
 #include <windows.h>
+#include <shellapi.h>
 
 #include <gtest/gtest.h>
 
@@ -169,8 +170,11 @@ TEST_F(Registry, TheAccessorTellsTypeAndSizeAndReadsNoMoreThanTheRoom) {
     EXPECT_FALSE(missing.DataInfo("Eight").has_value());
 }
 
-TEST(Shell, OpeningAFileThatIsNotThereFails) {
-    EXPECT_FALSE(platform::ShellOpen(platform::ProgramFolder() + "no such history.txt"));
+TEST(Shell, OpeningAFileThatIsNotThereFailsWithTheShellsErrorCode) {
+    const platform::ShellResult result =
+        platform::ShellOpen(platform::ProgramFolder() + "no such history.txt", SW_SHOWNORMAL);
+    EXPECT_FALSE(result.Started());
+    EXPECT_EQ(result.code, static_cast<std::uintptr_t>(SE_ERR_FNF));
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 // The program's start-up inside a test process, through the same application
 // object as Orvanta.exe: the application window and the main window, shown
-// and active, with the notes file in a folder of the test's own.
+// and active, with the notes file in a folder of the test's own, which
+// stands for the program's folder too (the version history, the time-sync
+// utility) unless the test brings a HelpShell of its own.
 #pragma once
 
 #include <windows.h>
@@ -9,6 +11,7 @@
 #include <string>
 
 #include "app/orvanta_app.h"
+#include "help/help.h"
 #include "support/gui_input.h"
 #include "support/temp_folder.h"
 
@@ -16,9 +19,10 @@ namespace orv::test {
 
 class ProgramWindows {
 public:
-    ProgramWindows()
+    explicit ProgramWindows(std::unique_ptr<HelpShell> help = nullptr)
         : notes_path(Utf8Path(folder.path() / "main.ini")),
-          program(std::make_unique<OrvantaApp>(notes_path)),
+          program(std::make_unique<OrvantaApp>(
+              notes_path, help ? std::move(help) : std::make_unique<HelpShell>(Utf8Path(folder.path()) + "\\"))),
           app(&program->Application()),
           main(&program->Main()) {
         program->Show(SW_SHOWNORMAL);

@@ -1,0 +1,44 @@
+#include "help/help.h"
+
+#include <windows.h>
+
+#include "help/help_texts.h"
+#include "platform/files.h"
+#include "ui/message_box.h"
+
+namespace orv {
+
+HelpShell::HelpShell(std::string folder)
+    : folder_(folder.empty() ? platform::ProgramFolder() : std::move(folder)) {}
+
+platform::ShellResult HelpShell::Open(const std::string& path, int show_command) {
+    return platform::ShellOpen(path, show_command);
+}
+
+std::string HistoryPath(const HelpShell& shell) {
+    return shell.Folder() + kHistoryFileName;
+}
+
+std::string TimeSyncPath(const HelpShell& shell) {
+    return shell.Folder() + kTimeSyncFileName;
+}
+
+bool TimeSyncInstalled(const HelpShell& shell) {
+    return platform::FileExists(TimeSyncPath(shell));
+}
+
+void ShowAbout() {
+    ui::ShowMessageBox(kAboutTitle, kAboutText, ui::MessageKind::Information);
+}
+
+void OpenVersionHistory(HelpShell& shell) {
+    shell.Open(HistoryPath(shell), SW_SHOWNORMAL);
+}
+
+void StartTimeSync(HelpShell& shell) {
+    if (!shell.Open(TimeSyncPath(shell), SW_SHOW).Started()) {
+        ui::ShowMessageBox(kLaunchErrorTitle, kLaunchErrorText, ui::MessageKind::Error);
+    }
+}
+
+}  // namespace orv

@@ -1,0 +1,30 @@
+// The texts of the about box, the version history and the time-sync
+// utility's launch.
+#pragma once
+
+#include "app/version.h"
+
+namespace orv {
+
+inline constexpr char kAboutTitle[] = "О программе...";
+// Ten lines; a carriage return starts each next one.
+inline constexpr char kAboutText[] =
+    "Программа: Orvanta;\r"
+    "Версия: " ORVANTA_VERSION_TEXT ";\r"
+    "Автор: Кервальд (Dr. Kervald);\r"
+    "\r"
+    "Доп. информация:\r"
+    "Это не последняя версия программы! Планируются дальнейшие улучшения...\r"
+    "\r"
+    "ВНИМАНИЕ!!!\r"
+    "P.S. Ваше системное время может быть неточным!\r"
+    "Чтобы установить в системе точное время, воспользуйтесь программой Tikkron...";
+
+inline constexpr char kLaunchErrorTitle[] = "ОШИБКА!";
+inline constexpr char kLaunchErrorText[] = "Ошибка запуска программы...";
+
+// Below the program's folder.
+inline constexpr char kHistoryFileName[] = "history.txt";
+inline constexpr char kTimeSyncFileName[] = "Tikkron\\Tikkron.exe";
+
+}  // namespace orv

@@ -1,0 +1,510 @@
+// The help commands of the main window in the program's windows: the about
+// box as the system shows it, the time-sync item that follows the utility's
+// file, the utility's start and its failure, and the version history beside
+// the program. The program's folder is a folder of the test's own.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <filesystem>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "app/main_form.h"
+#include "help/help.h"
+#include "platform/files.h"
+#include "platform/text.h"
+#include "support/gui_input.h"
+#include "support/program_windows.h"
+#include "support/temp_folder.h"
+#include "ui/form.h"
+
+namespace orv {
+namespace {
+
+namespace fs = std::filesystem;
+
+// A shell that notes each start and its answer; with start false it starts
+// nothing and answers as if it had.
+class RecordingShell final : public HelpShell {
+public:
+    struct Start {
+        std::string path;
+        int show_command = 0;
+        std::uintptr_t answer = 0;
+    };
+
+    explicit RecordingShell(std::string folder, bool start = true) : HelpShell(std::move(folder)), start_(start) {}
+
+    platform::ShellResult Open(const std::string& path, int show_command) override {
+        const platform::ShellResult result = start_ ? HelpShell::Open(path, show_command) : platform::ShellResult{42};
+        starts.push_back({path, show_command, result.code});
+        return result;
+    }
+
+    std::vector<Start> starts;
+
+private:
+    bool start_;
+};
+
+// What a message box showed.
+struct SeenBox {
+    std::string title;
+    std::string text;
+    HICON icon = nullptr;
+    std::vector<int> buttons;  // control ids
+};
+
+// Watches the UI thread's message boxes (class "#32770") from a second
+// thread: notes what each shows, then presses its OK button.
+class BoxWatcher {
+public:
+    BoxWatcher() : ui_thread_(GetCurrentThreadId()), worker_([this] { Run(); }) {}
+    ~BoxWatcher() {
+        stop_ = true;
+        worker_.join();
+    }
+    std::vector<SeenBox> Boxes() {
+        std::lock_guard<std::mutex> lock(mutex_);
+        return boxes_;
+    }
+
+private:
+    static BOOL CALLBACK NoteChild(HWND child, LPARAM seen_ptr) {
+        auto* seen = reinterpret_cast<SeenBox*>(seen_ptr);
+        wchar_t cls[32] = {};
+        GetClassNameW(child, cls, 32);
+        if (lstrcmpiW(cls, L"Button") == 0) {
+            seen->buttons.push_back(GetDlgCtrlID(child));
+        } else if (lstrcmpiW(cls, L"Static") == 0 && (GetWindowLongW(child, GWL_STYLE) & SS_TYPEMASK) == SS_ICON) {
+            seen->icon = reinterpret_cast<HICON>(SendMessageW(child, STM_GETICON, 0, 0));
+        }
+        return TRUE;
+    }
+    static BOOL CALLBACK Visit(HWND hwnd, LPARAM self_ptr) {
+        auto* self = reinterpret_cast<BoxWatcher*>(self_ptr);
+        wchar_t cls[32] = {};
+        GetClassNameW(hwnd, cls, 32);
+        if (std::wstring(cls) != L"#32770" || !IsWindowVisible(hwnd) || hwnd == self->handled_) {
+            return TRUE;
+        }
+        self->handled_ = hwnd;
+        SeenBox seen;
+        seen.title = test::TextOf(hwnd);
+        seen.text = test::TextOf(GetDlgItem(hwnd, 0xFFFF));
+        EnumChildWindows(hwnd, &NoteChild, reinterpret_cast<LPARAM>(&seen));
+        {
+            std::lock_guard<std::mutex> lock(self->mutex_);
+            self->boxes_.push_back(seen);
+        }
+        PostMessageW(hwnd, WM_COMMAND, IDOK, 0);
+        return TRUE;
+    }
+    void Run() {
+        while (!stop_) {
+            EnumThreadWindows(ui_thread_, &Visit, reinterpret_cast<LPARAM>(this));
+            Sleep(20);
+        }
+    }
+
+    DWORD ui_thread_;
+    std::atomic<bool> stop_{false};
+    std::mutex mutex_;
+    std::vector<SeenBox> boxes_;
+    HWND handled_ = nullptr;
+    std::thread worker_;
+};
+
+// Another form of the program: showing it and hiding it again brings the
+// focus back to the main window, which is an activation of it.
+class OtherForm final : public ui::Form {
+public:
+    explicit OtherForm(HWND owner) : ui::Form("OtherForm") {
+        ui::WindowClassArgs cls;
+        cls.name = L"THelpTestOtherForm";
+        RegisterClassOnce(cls);
+        ui::WindowArgs args;
+        args.caption = "Other";
+        args.style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU;
+        args.x = 50;
+        args.y = 50;
+        args.width = 200;
+        args.height = 120;
+        args.parent = owner;
+        CreateOf(L"THelpTestOtherForm", args);
+    }
+};
+
+// The process's current folder, changed for the test's length.
+class ScopedCurrentFolder {
+public:
+    explicit ScopedCurrentFolder(const fs::path& folder) : before_(fs::current_path()) { fs::current_path(folder); }
+    ~ScopedCurrentFolder() { fs::current_path(before_); }
+
+private:
+    fs::path before_;
+};
+
+bool Greyed(HMENU menu, UINT id) {
+    return (GetMenuState(menu, id, MF_BYCOMMAND) & MF_GRAYED) != 0;
+}
+
+std::wstring FromUtf16Le(const std::string& bytes) {
+    std::wstring text(bytes.size() / 2, L'\0');
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        text[i] = static_cast<wchar_t>(static_cast<unsigned char>(bytes[2 * i]) |
+                                       static_cast<unsigned char>(bytes[2 * i + 1]) << 8);
+    }
+    return text;
+}
+
+std::string ToUtf16Le(const std::wstring& text) {
+    std::string bytes;
+    for (const wchar_t c : text) {
+        bytes += static_cast<char>(c & 0xFF);
+        bytes += static_cast<char>(c >> 8);
+    }
+    return bytes;
+}
+
+class HelpFormTest : public ::testing::Test {
+protected:
+    // The program started with its folder in the test's own folder (or in
+    // its real one); the shell starts for real unless start is false.
+    void StartProgram(bool start = true, bool real_folder = false) {
+        auto shell = std::make_unique<RecordingShell>(real_folder ? std::string() : folder_, start);
+        shell_ = shell.get();
+        program_ = std::make_unique<test::ProgramWindows>(std::move(shell));
+        form_ = program_->main;
+    }
+
+    void Reactivate() {
+        {
+            OtherForm other(form_->Handle());
+            ShowWindow(other.Handle(), SW_SHOW);
+            test::Activate(other.Handle());
+            ShowWindow(other.Handle(), SW_HIDE);
+            test::PumpUntil([&] { return GetActiveWindow() == form_->Handle(); }, 2000);
+        }
+        test::Activate(form_->Handle());
+    }
+
+    bool TimeSyncGreyed() const { return Greyed(form_->N1, kCmdTimeSync); }
+
+    // The stand-in utility, built beside the tests, at the utility's place.
+    void InstallUtility() const {
+        fs::create_directories(utility_.parent_path());
+        fs::copy_file(fs::path(test::PathOfUtf8(platform::ProgramFolder())) / "time_sync_stub.exe", utility_,
+                      fs::copy_options::overwrite_existing);
+    }
+
+    test::TempFolder program_folder_{"orvanta-help-"};
+    std::string folder_ = test::Utf8Path(program_folder_.path()) + "\\";
+    fs::path utility_ = program_folder_.path() / "Tikkron" / "Tikkron.exe";
+    fs::path marker_ = program_folder_.path() / "Tikkron" / "started.txt";
+    test::TempFolder elsewhere_{"orvanta-elsewhere-"};
+    RecordingShell* shell_ = nullptr;
+    std::unique_ptr<test::ProgramWindows> program_;
+    TMainForm* form_ = nullptr;
+};
+
+TEST_F(HelpFormTest, F1ShowsTheAboutBoxWithItsTenLinesAnInformationIconAndOneOkButton) {
+    StartProgram();
+    std::vector<SeenBox> boxes;
+    {
+        BoxWatcher watcher;
+        test::PressKey(VK_F1);
+        test::PumpUntil([&] { return !watcher.Boxes().empty(); }, 5000);
+        test::PumpMessages(100);
+        boxes = watcher.Boxes();
+    }
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].title, "О программе...");
+    // The system box breaks lines at CR LF.
+    EXPECT_EQ(boxes[0].text,
+              "Программа: Orvanta;\r\n"
+              "Версия: 1.9;\r\n"
+              "Автор: Кервальд (Dr. Kervald);\r\n"
+              "\r\n"
+              "Доп. информация:\r\n"
+              "Это не последняя версия программы! Планируются дальнейшие улучшения...\r\n"
+              "\r\n"
+              "ВНИМАНИЕ!!!\r\n"
+              "P.S. Ваше системное время может быть неточным!\r\n"
+              "Чтобы установить в системе точное время, воспользуйтесь программой Tikkron...");
+    EXPECT_EQ(boxes[0].icon, LoadIconW(nullptr, IDI_INFORMATION));
+    EXPECT_EQ(boxes[0].buttons, std::vector<int>{IDOK});
+    // The program carries on where it was.
+    EXPECT_TRUE(test::PumpUntil([&] { return GetActiveWindow() == form_->Handle(); }, 2000));
+    EXPECT_TRUE(IsWindowEnabled(form_->Handle()));
+}
+
+TEST_F(HelpFormTest, TheTimeSyncItemIsEnabledOnlyWhileAFileWasAtItsPlaceAtTheLastActivation) {
+    StartProgram();
+    EXPECT_TRUE(TimeSyncGreyed()) << "no utility";
+
+    fs::create_directories(utility_);  // a folder named Tikkron.exe
+    Reactivate();
+    EXPECT_TRUE(TimeSyncGreyed()) << "a folder at the utility's place";
+
+    fs::remove(utility_);
+    InstallUtility();
+    EXPECT_TRUE(TimeSyncGreyed()) << "no activation since the file came";
+    Reactivate();
+    EXPECT_FALSE(TimeSyncGreyed()) << "the utility is there";
+
+    fs::remove(utility_);
+    Reactivate();
+    EXPECT_TRUE(TimeSyncGreyed()) << "the utility was removed";
+}
+
+TEST_F(HelpFormTest, CtrlNStartsNothingWhileGreyedAndStartsTheUtilityOnceEnabled) {
+    StartProgram();
+    InstallUtility();  // after the last activation: the item stays greyed
+    ASSERT_TRUE(TimeSyncGreyed());
+    const ScopedCurrentFolder current(elsewhere_.path());
+    {
+        BoxWatcher watcher;
+        test::PressKey('N', test::kCtrl);
+        test::PumpMessages(300);
+        EXPECT_TRUE(watcher.Boxes().empty());
+    }
+    EXPECT_TRUE(shell_->starts.empty());
+    EXPECT_FALSE(fs::exists(marker_));
+
+    Reactivate();
+    ASSERT_FALSE(TimeSyncGreyed());
+    std::vector<SeenBox> boxes;
+    {
+        BoxWatcher watcher;
+        test::PressKey('N', test::kCtrl);
+        EXPECT_TRUE(test::PumpUntil([&] { return fs::exists(marker_); }, 15000)) << "the utility did not start";
+        boxes = watcher.Boxes();
+    }
+    EXPECT_TRUE(boxes.empty());
+    ASSERT_EQ(shell_->starts.size(), 1u);
+    EXPECT_EQ(shell_->starts[0].path, folder_ + "Tikkron\\Tikkron.exe");
+    EXPECT_EQ(shell_->starts[0].show_command, SW_SHOW);
+    EXPECT_GT(shell_->starts[0].answer, 32u);
+    // Started in the program's current folder, asked to show itself.
+    EXPECT_EQ(test::DiskBytes(marker_), test::Utf8Path(elsewhere_.path()) + "\n" + std::to_string(SW_SHOW) + "\n");
+
+    // The utility ends by itself; then its file can go.
+    EXPECT_TRUE(test::PumpUntil([&] {
+        std::error_code error;
+        return fs::remove(utility_, error);
+    }, 10000));
+}
+
+struct FailedStart {
+    const char* name;
+    bool remove_after_activation;  // else: an empty file, which is no program
+};
+
+class HelpFormFailedStartTest : public HelpFormTest, public ::testing::WithParamInterface<FailedStart> {};
+
+TEST_P(HelpFormFailedStartTest, AFailedStartShowsTheErrorBoxAndTheProgramCarriesOn) {
+    StartProgram();
+    if (GetParam().remove_after_activation) {
+        InstallUtility();
+    } else {
+        fs::create_directories(utility_.parent_path());
+        test::WriteDiskBytes(utility_, "");
+    }
+    Reactivate();
+    ASSERT_FALSE(TimeSyncGreyed());
+    if (GetParam().remove_after_activation) {
+        fs::remove(utility_);
+    }
+    std::vector<SeenBox> boxes;
+    {
+        BoxWatcher watcher;
+        test::PressKey('N', test::kCtrl);
+        test::PumpUntil([&] { return !watcher.Boxes().empty(); }, 10000);
+        test::PumpMessages(100);
+        boxes = watcher.Boxes();
+    }
+    ASSERT_EQ(shell_->starts.size(), 1u);
+    EXPECT_LE(shell_->starts[0].answer, 32u);
+    ASSERT_EQ(boxes.size(), 1u) << "answer " << shell_->starts[0].answer;
+    EXPECT_EQ(boxes[0].title, "ОШИБКА!");
+    EXPECT_EQ(boxes[0].text, "Ошибка запуска программы...");
+    EXPECT_EQ(boxes[0].icon, LoadIconW(nullptr, IDI_ERROR));
+    EXPECT_EQ(boxes[0].buttons, std::vector<int>{IDOK});
+    EXPECT_TRUE(test::PumpUntil([&] { return GetActiveWindow() == form_->Handle(); }, 2000));
+    EXPECT_TRUE(IsWindowEnabled(form_->Handle()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Starts, HelpFormFailedStartTest,
+                         ::testing::Values(FailedStart{"FileRemovedAfterTheActivation", true},
+                                           FailedStart{"EmptyFile", false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(HelpFormTest, CtrlHOpensTheHistoryBesideTheProgramWhateverTheCurrentFolder) {
+    StartProgram(/*start=*/false, /*real_folder=*/true);
+    test::WriteDiskBytes(elsewhere_.path() / "history.txt", "another history");
+    const ScopedCurrentFolder current(elsewhere_.path());
+    test::PressKey('H', test::kCtrl);
+    test::PumpMessages(100);
+    ASSERT_EQ(shell_->starts.size(), 1u);
+    // An empty folder stands for the program's own.
+    EXPECT_EQ(shell_->starts[0].path, platform::ProgramFolder() + "history.txt");
+    EXPECT_EQ(shell_->starts[0].show_command, SW_SHOWNORMAL);
+}
+
+// The shipped history: UTF-16LE with a BOM and CR LF, its newest entry the
+// program's version.
+TEST(HistoryFile, ShipsBesideTheProgramInUtf16WithCrLfNewestVersionFirst) {
+    const std::string bytes = test::DiskBytes(test::PathOfUtf8(platform::ProgramFolder() + "history.txt"));
+    ASSERT_GE(bytes.size(), 4u) << bytes;
+    EXPECT_EQ(bytes.substr(0, 2), "\xFF\xFE");
+    EXPECT_EQ(bytes.size() % 2, 0u);
+    const std::wstring text = FromUtf16Le(bytes.substr(2));
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == L'\r') {
+            ASSERT_TRUE(i + 1 < text.size() && text[i + 1] == L'\n') << "a lone CR at " << i;
+        } else if (text[i] == L'\n') {
+            ASSERT_TRUE(i > 0 && text[i - 1] == L'\r') << "a lone LF at " << i;
+        }
+    }
+    EXPECT_EQ(text.substr(text.size() - 2), L"\r\n");
+    const std::size_t first_version = text.find(L"Версия ");
+    ASSERT_NE(first_version, std::wstring::npos);
+    EXPECT_EQ(text.substr(first_version, text.find(L"\r\n", first_version) - first_version),
+              L"Версия " + platform::Widen(ORVANTA_VERSION_TEXT));
+}
+
+// What a window of another process shows: its title, the text of its Edit.
+struct ViewerSearch {
+    DWORD own_process;
+    std::wstring wanted_text;
+    HWND found = nullptr;
+};
+
+BOOL CALLBACK FindViewer(HWND hwnd, LPARAM search_ptr) {
+    auto* search = reinterpret_cast<ViewerSearch*>(search_ptr);
+    DWORD process = 0;
+    GetWindowThreadProcessId(hwnd, &process);
+    if (process == search->own_process || !IsWindowVisible(hwnd)) {
+        return TRUE;
+    }
+    const HWND edit = FindWindowExW(hwnd, nullptr, L"Edit", nullptr);
+    if (edit == nullptr) {
+        return TRUE;
+    }
+    const auto length = SendMessageW(edit, WM_GETTEXTLENGTH, 0, 0);
+    std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
+    const auto copied = SendMessageW(edit, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data()));
+    text.resize(static_cast<std::size_t>(copied));
+    if (text == search->wanted_text) {
+        search->found = hwnd;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+// Windows opens ".txt" files with its "txtfile" class; Wine 8 has the class
+// but does not tie the extension to it (and reads no user classes for it).
+// For the test's length the machine's classes tie it, where nothing does.
+class ScopedTextFileAssociation {
+public:
+    ScopedTextFileAssociation() {
+        if (Associated()) {
+            return;
+        }
+        static constexpr wchar_t kClass[] = L"txtfile";
+        made_ = RegSetKeyValueW(HKEY_LOCAL_MACHINE, kKey, nullptr, REG_SZ, kClass, sizeof kClass) == ERROR_SUCCESS;
+    }
+    ~ScopedTextFileAssociation() {
+        if (made_) {
+            RegDeleteKeyW(HKEY_LOCAL_MACHINE, kKey);
+        }
+    }
+    ScopedTextFileAssociation(const ScopedTextFileAssociation&) = delete;
+    ScopedTextFileAssociation& operator=(const ScopedTextFileAssociation&) = delete;
+
+    static bool Associated() {
+        wchar_t value[64] = {};
+        DWORD size = sizeof value;
+        return RegGetValueW(HKEY_CLASSES_ROOT, L".txt", nullptr, RRF_RT_REG_SZ, nullptr, value, &size) ==
+                   ERROR_SUCCESS &&
+               value[0] != L'\0';
+    }
+
+private:
+    static constexpr wchar_t kKey[] = L"Software\\Classes\\.txt";
+    bool made_ = false;
+};
+
+// A started process, ended for sure: closed through its window, killed when
+// it does not end in time.
+class StartedViewer {
+public:
+    explicit StartedViewer(HWND window) : window_(window) {
+        DWORD id = 0;
+        GetWindowThreadProcessId(window, &id);
+        process_ = OpenProcess(SYNCHRONIZE | PROCESS_TERMINATE | PROCESS_QUERY_LIMITED_INFORMATION, FALSE, id);
+    }
+    ~StartedViewer() {
+        if (process_ == nullptr) {
+            return;
+        }
+        PostMessageW(window_, WM_CLOSE, 0, 0);
+        if (WaitForSingleObject(process_, 10000) != WAIT_OBJECT_0) {
+            TerminateProcess(process_, 1);
+            WaitForSingleObject(process_, 5000);
+        }
+        CloseHandle(process_);
+    }
+    std::wstring ImagePath() const {
+        wchar_t path[MAX_PATH] = {};
+        DWORD size = MAX_PATH;
+        return process_ != nullptr && QueryFullProcessImageNameW(process_, 0, path, &size) ? path : L"";
+    }
+
+private:
+    HWND window_;
+    HANDLE process_ = nullptr;
+};
+
+// End to end: the shell's viewer for text files (Wine's Notepad) opens the
+// history of the program's folder, not the one of the current folder (nor
+// the one the shell finds beside the running executable for a bare name),
+// and shows the shipped file's text as it is.
+TEST_F(HelpFormTest, CtrlHShowsTheProgramsHistoryInTheSystemsTextViewer) {
+    // The shipped history with a line of this test's own: the build's folder
+    // holds the shipped one too, and must not be the one shown.
+    const std::string shipped = test::DiskBytes(test::PathOfUtf8(platform::ProgramFolder() + "history.txt"));
+    ASSERT_EQ(shipped.substr(0, 2), "\xFF\xFE");
+    const std::string history = shipped + ToUtf16Le(L"-- " + program_folder_.path().filename().wstring() + L"\r\n");
+    test::WriteDiskBytes(program_folder_.path() / "history.txt", history);
+    test::WriteDiskBytes(elsewhere_.path() / "history.txt", "\xFF\xFE" "a\0n\0o\0t\0h\0e\0r\0");
+    const ScopedTextFileAssociation text_files;
+    ASSERT_TRUE(ScopedTextFileAssociation::Associated()) << "the system opens no .txt file, and it could not be taught";
+    StartProgram();
+    const ScopedCurrentFolder current(elsewhere_.path());
+    test::PressKey('H', test::kCtrl);
+    ASSERT_EQ(shell_->starts.size(), 1u);
+    EXPECT_GT(shell_->starts[0].answer, 32u);
+
+    ViewerSearch search{GetCurrentProcessId(), FromUtf16Le(history.substr(2)), nullptr};
+    test::PumpUntil([&] {
+        EnumWindows(&FindViewer, reinterpret_cast<LPARAM>(&search));
+        return search.found != nullptr;
+    }, 20000);
+    ASSERT_NE(search.found, nullptr) << "no window shows the program's history";
+    const StartedViewer viewer(search.found);
+    EXPECT_NE(test::TextOf(search.found).find("history.txt"), std::string::npos) << test::TextOf(search.found);
+    const std::wstring image = viewer.ImagePath();
+    std::wstring lower = image;
+    CharLowerBuffW(lower.data(), static_cast<DWORD>(lower.size()));
+    EXPECT_TRUE(lower.ends_with(L"\\notepad.exe")) << platform::Narrow(image);
+}
+
+}  // namespace
+}  // namespace orv
