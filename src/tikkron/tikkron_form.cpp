@@ -19,7 +19,7 @@ namespace texts = tikkron_texts;
 namespace {
 
 constexpr int kClientWidth = 420;
-constexpr int kClientHeight = 336;
+constexpr int kClientHeight = 352;
 
 constexpr UINT kProgressMessage = WM_APP + 1;
 constexpr UINT kDoneMessage = WM_APP + 2;
@@ -117,7 +117,7 @@ void TTikkronForm::BuildControls() {
     label.id = kServerLabelId;
     label.x = 12;
     label.y = 16;
-    label.width = 102;
+    label.width = 120;
     label.height = 16;
     label.caption = texts::kServerLabel;
     label.font_height = 13;
@@ -126,9 +126,9 @@ void TTikkronForm::BuildControls() {
     ui::TsEdit::Args edit;
     edit.parent = form;
     edit.id = kServerEditId;
-    edit.x = 116;
+    edit.x = 134;
     edit.y = 12;
-    edit.width = 292;
+    edit.width = 274;
     edit.height = 22;
     edit.max_length = 255;
     ServerEdit = std::make_unique<ui::TsEdit>(edit);
@@ -136,15 +136,15 @@ void TTikkronForm::BuildControls() {
     ui::TsButton::Args button;
     button.parent = form;
     button.id = kCheckButtonId;
-    button.x = 116;
+    button.x = 134;
     button.y = 44;
-    button.width = 140;
+    button.width = 132;
     button.height = 25;
     button.caption = texts::kCheck;
     button.default_button = true;
     CheckButton = std::make_unique<ui::TsButton>(button);
     button.id = kSetButtonId;
-    button.x = 268;
+    button.x = 276;
     button.caption = texts::kSetTime;
     button.default_button = false;
     SetButton = std::make_unique<ui::TsButton>(button);
@@ -196,7 +196,7 @@ void TTikkronForm::BuildControls() {
         n.id = kNameLabelId;
         n.x = 10;
         n.y = big ? y + 3 : y;
-        n.width = 104;
+        n.width = 110;
         n.height = 16;
         n.caption = name;
         n.font_height = 13;
@@ -206,9 +206,9 @@ void TTikkronForm::BuildControls() {
         }
         ui::TsLabel::Args v = n;
         v.id = value_id;
-        v.x = 116;
+        v.x = 124;
         v.y = y;
-        v.width = 272;
+        v.width = 264;
         v.height = big ? 22 : 16;
         v.caption = texts::kNoValue;
         v.font_height = big ? 18 : 13;
@@ -232,7 +232,7 @@ void TTikkronForm::BuildControls() {
     label.x = 12;
     label.y = 298;
     label.width = 396;
-    label.height = 34;
+    label.height = 50;
     label.font_height = 13;
     label.word_wrap = true;
     label.text_color = ui::palette::kText;
