@@ -11,6 +11,7 @@
 #include "sntp/network.h"
 #include "sntp/sntp_client.h"
 #include "sntp/sntp_texts.h"
+#include "support/loopback_network.h"
 #include "support/sntp_test_server.h"
 #include "support/stepping_clock.h"
 
@@ -49,7 +50,7 @@ protected:
         server_.SetScript(script);
     }
 
-    std::unique_ptr<Network> network_ = MakeSystemNetwork();
+    std::unique_ptr<Network> network_ = std::make_unique<test::LoopbackNetwork>();
     test::SteppingClock clock_{kStart, kStep};
     CountingRandom random_;
     KissList kisses_;
@@ -204,10 +205,11 @@ TEST_F(ClientTest, BadNamesAndUnknownHosts) {
     result = Ask("127.0.0.1:99999");
     EXPECT_EQ(result.failure, QueryFailure::kBadServerName);
     EXPECT_NE(FailureText(result).find("«127.0.0.1:99999»"), std::string::npos);
-    // A numeric address that is no address: resolved locally, never sent.
-    result = Ask("300.1.2.3");
+    // A name that is not found (the tests' network resolves none).
+    result = Ask("time.example.invalid");
     EXPECT_EQ(result.failure, QueryFailure::kNotResolved);
-    EXPECT_EQ(FailureText(result), "Сервер «300.1.2.3» не найден: его имя не удалось разрешить.");
+    EXPECT_EQ(result.requests, 0);
+    EXPECT_EQ(FailureText(result), "Сервер «time.example.invalid» не найден: его имя не удалось разрешить.");
 }
 
 TEST_F(ClientTest, ACancelEndsTheWaitSoon) {

@@ -14,6 +14,7 @@
 #include "platform/text.h"
 #include "sntp/network.h"
 #include "sntp/time_source.h"
+#include "support/loopback_network.h"
 #include "support/sntp_test_server.h"
 #include "support/temp_folder.h"
 #include "tikkron/tikkron_form.h"
@@ -76,7 +77,8 @@ TEST(TikkronProgram, DrivenFromOutsideItShowsTheServersOffsetAndRemembersTheServ
 
     // The real clock on both sides: the offset found lies within half the
     // round trip of the server's.
-    auto network = sntp::MakeSystemNetwork();
+    test::LoopbackNetwork loopback;
+    sntp::Network* network = &loopback;
     sntp::SystemTimeSource clock;
     test::SntpTestServer server(*network, clock);
     ASSERT_TRUE(server.Running());

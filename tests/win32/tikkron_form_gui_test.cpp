@@ -24,6 +24,7 @@
 #include "platform/text.h"
 #include "sntp/network.h"
 #include "support/gui_input.h"
+#include "support/loopback_network.h"
 #include "support/sntp_test_server.h"
 #include "support/stepping_clock.h"
 #include "support/temp_folder.h"
@@ -184,7 +185,7 @@ protected:
     std::string Line(const std::unique_ptr<ui::TsLabel>& label) const { return test::TextOf(label->Handle()); }
 
     test::TempFolder folder_;
-    std::unique_ptr<sntp::Network> network_ = sntp::MakeSystemNetwork();
+    std::unique_ptr<sntp::Network> network_ = std::make_unique<test::LoopbackNetwork>();
     test::SteppingClock clock_{kStart, kStep};
     CountingRandom random_;
     FakeSetter setter_{&clock_};
@@ -271,6 +272,10 @@ TEST_F(TikkronTest, FailuresShowTheirMessagesAndNoResult) {
         EXPECT_EQ(Line(form_->ExactTimeText), "—");
         EXPECT_TRUE(IsWindowEnabled(form_->CheckButton->Handle()));
     }
+    TypeServer("time.example.invalid");
+    Click(form_->CheckButton->Handle());
+    ASSERT_TRUE(WaitIdle());
+    EXPECT_EQ(Status(), "Сервер «time.example.invalid» не найден: его имя не удалось разрешить.");
     TypeServer("no such:name");
     Click(form_->CheckButton->Handle());
     ASSERT_TRUE(WaitIdle());
