@@ -1,0 +1,35 @@
+// Start-up of Tikkron, the time-sync utility beside Orvanta.
+//   Tikkron.exe [/server <name>[:<port>]] [/settime]
+// /server fills the server field instead of the remembered server;
+// /settime (the elevated start) asks that server afresh, sets the clock,
+// reports and ends with exit code 0 when the clock was set.
+#include <windows.h>
+#include <shellapi.h>
+
+#include "platform/platform.h"
+#include "tikkron/tikkron_form.h"
+#include "ui/message_box.h"
+#include "ui/window.h"
+
+int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
+    orv::platform::InstallPlatformSources();
+    orv::platform::RereadLocaleDateSettings();
+    orv::ui::Window::SetExceptionHandler(orv::ui::ShowException);
+    int argc = 0;
+    wchar_t** argv = CommandLineToArgvW(GetCommandLineW(), &argc);
+    const orv::tikkron::StartArgs start = orv::tikkron::ParseStartArgs(argc, argv);
+    LocalFree(argv);
+
+    orv::tikkron::SystemServices services;
+    orv::tikkron::TTikkronForm form(services.Get(), start);
+    form.OnClosed = [](int exit_code) { PostQuitMessage(exit_code); };
+    MSG msg;
+    while (GetMessageW(&msg, nullptr, 0, 0) > 0) {
+        if (orv::ui::Window::PreTranslateMessage(msg)) {
+            continue;
+        }
+        TranslateMessage(&msg);
+        DispatchMessageW(&msg);
+    }
+    return static_cast<int>(msg.wParam);
+}

@@ -1,0 +1,71 @@
+#include "tikkron/tikkron_services.h"
+
+#include <cwctype>
+
+#include "platform/files.h"
+#include "platform/text.h"
+
+namespace orv::tikkron {
+namespace {
+
+class SystemClockSetter final : public ClockSetter {
+public:
+    bool HoldsPrivilege() override { return platform::HoldsClockPrivilege(); }
+    platform::SetClockOutcome Set(std::int64_t unix_nanos) override { return platform::SetSystemClock(unix_nanos); }
+};
+
+class SystemLauncher final : public ElevatedLauncher {
+public:
+    platform::ElevatedStart Start(HWND owner, const std::string& arguments) override {
+        return platform::StartElevated(owner, platform::ProgramPath(), arguments);
+    }
+};
+
+bool IsOption(const wchar_t* arg, const wchar_t* name) {
+    if (arg == nullptr || (arg[0] != L'/' && arg[0] != L'-')) {
+        return false;
+    }
+    const wchar_t* a = arg + 1;
+    while (*a != L'\0' && *name != L'\0') {
+        if (std::towlower(*a) != *name) {
+            return false;
+        }
+        ++a;
+        ++name;
+    }
+    return *a == L'\0' && *name == L'\0';
+}
+
+}  // namespace
+
+StartArgs ParseStartArgs(int argc, const wchar_t* const* argv) {
+    StartArgs args;
+    for (int i = 1; i < argc; ++i) {
+        if (IsOption(argv[i], L"settime")) {
+            args.set_time = true;
+        } else if (IsOption(argv[i], L"server") && i + 1 < argc) {
+            args.server = platform::Narrow(argv[++i]);
+        }
+    }
+    return args;
+}
+
+std::string SetTimeArguments(const std::string& server) {
+    return "/settime /server " + platform::QuoteArgument(server);
+}
+
+SystemServices::SystemServices()
+    : network_(sntp::MakeSystemNetwork()),
+      setter_(std::make_unique<SystemClockSetter>()),
+      launcher_(std::make_unique<SystemLauncher>()) {
+    services_.network = network_.get();
+    services_.clock = &clock_;
+    services_.random = &random_;
+    services_.setter = setter_.get();
+    services_.launcher = launcher_.get();
+    services_.ini_path = platform::ProgramFolder() + "Tikkron.ini";
+}
+
+SystemServices::~SystemServices() = default;
+
+}  // namespace orv::tikkron

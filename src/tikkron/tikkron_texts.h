@@ -1,0 +1,58 @@
+// Every text Tikkron shows, in one place.
+#pragma once
+
+namespace orv::tikkron_texts {
+
+inline constexpr char kCaption[] = "Tikkron — точное время";
+inline constexpr char kBoxTitle[] = "Tikkron";
+inline constexpr char kDefaultServer[] = "pool.ntp.org";
+
+inline constexpr char kServerLabel[] = "Сервер времени:";
+inline constexpr char kCheck[] = "Проверить";
+inline constexpr char kSetTime[] = "Установить время";
+inline constexpr char kCancel[] = "Отмена";
+inline constexpr char kResultGroup[] = "Ответ сервера";
+
+inline constexpr char kAddressName[] = "Сервер:";
+inline constexpr char kStratumName[] = "Слой (stratum):";
+inline constexpr char kOffsetName[] = "Поправка:";
+inline constexpr char kRoundTripName[] = "Задержка:";
+inline constexpr char kExactTimeName[] = "Точное время:";
+inline constexpr char kLocalTimeName[] = "Ваши часы:";
+inline constexpr char kNoValue[] = "—";
+
+inline constexpr char kIdle[] = "Нажмите «Проверить», чтобы узнать, насколько точны ваши часы.";
+inline constexpr char kResolving[] = "Поиск адреса сервера…";
+// kAsking, the request's number, kOf, their count, " (", the address, kAskingEnd
+inline constexpr char kAsking[] = "Запрос ";
+inline constexpr char kOf[] = " из ";
+inline constexpr char kAskingEnd[] = ")…";
+inline constexpr char kCancelling[] = "Отмена…";
+// kReceived, the count, a word for "ответ", kReceivedEnd
+inline constexpr char kReceived[] = "Время получено: выбран лучший из ";
+inline constexpr char kReceivedEnd[] = " по наименьшей задержке.";
+inline constexpr char kRoundTripSuffix[] = " (туда и обратно)";
+
+inline constexpr char kClockSet[] = "Системное время установлено по серверу (поправка ";
+inline constexpr char kClockSetEnd[] = ").";
+inline constexpr char kClockSetWords[] = "ваши часы установлены по серверу";
+inline constexpr char kSetRefused[] = "Система не изменила время (ошибка ";
+inline constexpr char kSetRefusedEnd[] = "). Часы не тронуты.";
+
+inline constexpr char kNoRights[] = "Для установки системного времени нужны права администратора.";
+inline constexpr char kAskElevation[] =
+    "Для установки системного времени нужны права администратора.\r\r"
+    "Запустить Tikkron от имени администратора? Он заново запросит время у сервера и установит его.";
+inline constexpr char kNotChanged[] = "Время не изменено.";
+inline constexpr char kNoRightsElevated[] =
+    "Не удалось установить время: у программы нет прав администратора. Время не изменено.";
+inline constexpr char kElevatedStarted[] =
+    "Tikkron запущен с правами администратора: он заново запросит время и установит его.";
+inline constexpr char kElevatedDone[] =
+    "Tikkron с правами администратора установил время. Нажмите «Проверить», чтобы увидеть новую поправку.";
+inline constexpr char kElevatedNotDone[] = "Tikkron с правами администратора не установил время.";
+inline constexpr char kElevationCancelled[] = "Запуск с правами администратора отменён. Время не изменено.";
+inline constexpr char kElevationFailed[] = "Не удалось запустить Tikkron с правами администратора (ошибка ";
+inline constexpr char kElevationFailedEnd[] = "). Время не изменено.";
+
+}  // namespace orv::tikkron_texts

@@ -1,0 +1,528 @@
+// Tikkron's window built in this test process and driven with real input,
+// against our own SNTP server on 127.0.0.1. The window and the server read
+// one stepping clock, so the offset and round trip it shows are exact. The
+// system clock is never set: the setter is injected, but for the one test of
+// the refusal, which asks Wine for a time five hours away (Wine refuses
+// anything more than half a second off and leaves the clock alone).
+#include <windows.h>
+#include <shellapi.h>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "dateengine/date_text.h"
+#include "notes/ini_file.h"
+#include "platform/platform.h"
+#include "platform/system_time.h"
+#include "platform/text.h"
+#include "sntp/network.h"
+#include "support/gui_input.h"
+#include "support/loopback_network.h"
+#include "support/sntp_test_server.h"
+#include "support/stepping_clock.h"
+#include "support/temp_folder.h"
+#include "tikkron/tikkron_form.h"
+
+namespace orv::tikkron {
+namespace {
+
+using test::Answer;
+
+constexpr std::int64_t kMs = 1000000;
+constexpr std::int64_t kStep = 10 * kMs;
+constexpr std::int64_t kStart = std::int64_t{1772366400} * 1000000000;  // 2026-03-01 12:00:00 UTC
+
+struct Box {
+    std::string title;
+    std::string text;
+};
+
+// Watches for the message boxes of this thread, notes their title and text
+// and answers each with the button the test chose.
+class BoxWatcher {
+public:
+    BoxWatcher() : ui_thread_(GetCurrentThreadId()), worker_([this] { Run(); }) {}
+    ~BoxWatcher() {
+        stop_ = true;
+        worker_.join();
+    }
+    void AnswerWith(int button) { answer_ = button; }
+    std::vector<Box> Boxes() {
+        std::lock_guard<std::mutex> lock(mutex_);
+        return boxes_;
+    }
+
+private:
+    static BOOL CALLBACK Visit(HWND hwnd, LPARAM self_ptr) {
+        auto* self = reinterpret_cast<BoxWatcher*>(self_ptr);
+        wchar_t cls[32];
+        GetClassNameW(hwnd, cls, 32);
+        if (std::wstring(cls) == L"#32770" && IsWindowVisible(hwnd) && self->handled_ != hwnd) {
+            self->handled_ = hwnd;
+            Box box{test::TextOf(hwnd), test::TextOf(GetDlgItem(hwnd, 0xFFFF))};
+            {
+                std::lock_guard<std::mutex> lock(self->mutex_);
+                self->boxes_.push_back(box);
+            }
+            PostMessageW(hwnd, WM_COMMAND, static_cast<WPARAM>(self->answer_.load()), 0);
+        }
+        return TRUE;
+    }
+    void Run() {
+        while (!stop_) {
+            EnumThreadWindows(ui_thread_, &Visit, reinterpret_cast<LPARAM>(this));
+            Sleep(20);
+        }
+    }
+
+    DWORD ui_thread_;
+    std::atomic<bool> stop_{false};
+    std::atomic<int> answer_{IDOK};
+    std::mutex mutex_;
+    std::vector<Box> boxes_;
+    HWND handled_ = nullptr;
+    std::thread worker_;
+};
+
+class CountingRandom final : public sntp::RandomSource {
+public:
+    std::uint64_t Next() override { return ++value_; }
+
+private:
+    std::atomic<std::uint64_t> value_{0x7000};
+};
+
+// Records what it was asked to set, and the clock's reading at that moment.
+class FakeSetter final : public ClockSetter {
+public:
+    explicit FakeSetter(test::SteppingClock* clock) : clock_(clock) {}
+    bool HoldsPrivilege() override { return holds; }
+    platform::SetClockOutcome Set(std::int64_t unix_nanos) override {
+        asked.push_back(unix_nanos);
+        clock_at_call.push_back(clock_ != nullptr ? clock_->Last() : 0);
+        return outcome;
+    }
+    bool holds = true;
+    platform::SetClockOutcome outcome{platform::SetClockStatus::kSet, 0};
+    std::vector<std::int64_t> asked;
+    std::vector<std::int64_t> clock_at_call;
+
+private:
+    test::SteppingClock* clock_;
+};
+
+class FakeLauncher final : public ElevatedLauncher {
+public:
+    platform::ElevatedStart Start(HWND, const std::string& arguments) override {
+        started.push_back(arguments);
+        return {status, nullptr, status == platform::ElevatedStartStatus::kFailed ? 5ul : 0ul};
+    }
+    platform::ElevatedStartStatus status = platform::ElevatedStartStatus::kStarted;
+    std::vector<std::string> started;
+};
+
+void Click(HWND hwnd) {
+    RECT r;
+    GetClientRect(hwnd, &r);
+    test::LeftClick(hwnd, {r.right / 2, r.bottom / 2});
+    test::PumpMessages(30);
+}
+
+class TikkronTest : public ::testing::Test {
+protected:
+    TikkronTest() {
+        platform::InstallPlatformSources();
+        platform::RereadLocaleDateSettings();
+        services_.network = network_.get();
+        services_.clock = &clock_;
+        services_.random = &random_;
+        services_.setter = &setter_;
+        services_.launcher = &launcher_;
+        services_.ini_path = test::Utf8Path(folder_.path() / "Tikkron.ini");
+        services_.options.timeout_ms = 300;
+        services_.options.spacing_ms = 0;
+    }
+    ~TikkronTest() override {
+        form_.reset();
+        test::PumpMessages(20);
+    }
+
+    void Open(StartArgs start = {}) {
+        form_ = std::make_unique<TTikkronForm>(services_, start);
+        form_->OnClosed = [this](int code) { closed_.push_back(code); };
+        test::Activate(form_->Handle());
+        test::PumpMessages(50);
+    }
+    // Types the server into the field as a user would.
+    void TypeServer(const std::string& text) {
+        Click(form_->ServerEdit->Handle());
+        test::PressKey(VK_HOME);
+        test::PressKey(VK_END, test::kShift);
+        test::PressKey(VK_DELETE);
+        test::TypeUnicode(platform::Widen(text));
+        test::PumpMessages(30);
+        ASSERT_EQ(test::TextOf(form_->ServerEdit->Handle()), text);
+    }
+    void Script(test::SntpTestServer& server, std::vector<Answer> answers, std::int64_t offset,
+                const char* kiss = "RATE") {
+        test::ServerScript script;
+        script.answers = std::move(answers);
+        script.offset_nanos = offset;
+        script.kiss_code = kiss;
+        server.SetScript(script);
+    }
+    bool WaitIdle() {
+        return test::PumpUntil([this] { return !form_->Busy(); }, 20000);
+    }
+    std::string Status() const { return test::TextOf(form_->StatusText->Handle()); }
+    std::string Line(const std::unique_ptr<ui::TsLabel>& label) const { return test::TextOf(label->Handle()); }
+
+    test::TempFolder folder_;
+    std::unique_ptr<sntp::Network> network_ = std::make_unique<test::LoopbackNetwork>();
+    test::SteppingClock clock_{kStart, kStep};
+    CountingRandom random_;
+    FakeSetter setter_{&clock_};
+    FakeLauncher launcher_;
+    Services services_;
+    test::SntpTestServer server_{*network_, clock_};
+    BoxWatcher boxes_;
+    std::unique_ptr<TTikkronForm> form_;
+    std::vector<int> closed_;
+};
+
+TEST_F(TikkronTest, AQueryWithRealInputShowsTheKnownOffsetAndRoundTrip) {
+    ASSERT_TRUE(server_.Running());
+    Open();
+    EXPECT_EQ(test::TextOf(form_->Handle()), "Tikkron — точное время");
+    EXPECT_EQ(test::TextOf(form_->ServerEdit->Handle()), "pool.ntp.org");  // nothing remembered yet
+    EXPECT_EQ(Line(form_->OffsetText), "—");
+    TypeServer(server_.Text());
+    Script(server_, {Answer::kGood}, 1234567 * std::int64_t{1000});
+    Click(form_->CheckButton->Handle());
+    ASSERT_TRUE(WaitIdle());
+    EXPECT_EQ(Status(), "Время получено: выбран лучший из 4 ответов по наименьшей задержке.");
+    EXPECT_EQ(Line(form_->AddressText), server_.Text());
+    EXPECT_EQ(Line(form_->StratumText), "2");
+    EXPECT_EQ(Line(form_->OffsetText), "+1234,567 мс");
+    EXPECT_EQ(Line(form_->OffsetWords), "ваши часы отстают на 1,2 секунды");
+    EXPECT_EQ(Line(form_->RoundTripText), "20,000 мс (туда и обратно)");
+    EXPECT_EQ(server_.Requests(), 4);
+    // The exact time is the clock's reading and the offset, in local time.
+    const std::string exact = Line(form_->ExactTimeText);
+    EXPECT_EQ(exact.substr(0, 10), FormatDateText(platform::LocalDateTimeOfUnixNanos(kStart)));
+    EXPECT_NE(exact, Line(form_->LocalTimeText));
+    // The server is remembered for the next start.
+    EXPECT_EQ(TIniFile(services_.ini_path).GetValue("Tikkron", "Server", ""), server_.Text());
+    EXPECT_TRUE(setter_.asked.empty());
+
+    // Again with Enter in the field, the server now ahead of us no more.
+    Script(server_, {Answer::kGood}, -250 * kMs);
+    Click(form_->ServerEdit->Handle());
+    test::PressKey(VK_RETURN);
+    ASSERT_TRUE(test::PumpUntil([this] { return server_.Requests() == 8 && !form_->Busy(); }, 20000));
+    EXPECT_EQ(Line(form_->OffsetText), "-250,000 мс");
+    EXPECT_EQ(Line(form_->OffsetWords), "ваши часы спешат на 250 миллисекунд");
+    EXPECT_TRUE(boxes_.Boxes().empty());
+}
+
+TEST_F(TikkronTest, TheRememberedServerFillsTheField) {
+    TIniFile(services_.ini_path).SetValue("Tikkron", "Server", server_.Text());
+    Open();
+    EXPECT_EQ(test::TextOf(form_->ServerEdit->Handle()), server_.Text());
+    form_.reset();
+    Open(StartArgs{"127.0.0.1:9", false});  // /server wins over the remembered one
+    EXPECT_EQ(test::TextOf(form_->ServerEdit->Handle()), "127.0.0.1:9");
+    EXPECT_EQ(server_.Requests(), 0);
+}
+
+TEST_F(TikkronTest, FailuresShowTheirMessagesAndNoResult) {
+    Open();
+    TypeServer(server_.Text());
+    const std::string where = server_.Text();
+    const struct {
+        Answer answer;
+        std::string status;
+    } cases[] = {
+        {Answer::kSilent, "Сервер " + where + " не отвечает."},
+        {Answer::kGarbage,
+         "Ответ сервера " + where + " отклонён: это ответ не на наш запрос (метка времени запроса не совпадает)."},
+        {Answer::kShort, "Ответ сервера " + where + " отклонён: слишком короткий пакет (20 байт вместо 48)."},
+        {Answer::kWrongMode, "Ответ сервера " + where + " отклонён: неверный режим пакета (5 вместо 4)."},
+        {Answer::kZeroTransmit, "Ответ сервера " + where + " отклонён: нет времени отправки (нулевая метка)."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.status);
+        // A good answer first, so that the failure has a result to clear.
+        Script(server_, {Answer::kGood}, 0);
+        Click(form_->CheckButton->Handle());
+        ASSERT_TRUE(WaitIdle());
+        ASSERT_EQ(Line(form_->OffsetText), "0,000 мс");
+        Script(server_, {c.answer}, 0);
+        Click(form_->CheckButton->Handle());
+        ASSERT_TRUE(WaitIdle());
+        EXPECT_EQ(Status(), c.status);
+        EXPECT_EQ(Line(form_->OffsetText), "—");
+        EXPECT_EQ(Line(form_->ExactTimeText), "—");
+        EXPECT_TRUE(IsWindowEnabled(form_->CheckButton->Handle()));
+    }
+    TypeServer("time.example.invalid");
+    Click(form_->CheckButton->Handle());
+    ASSERT_TRUE(WaitIdle());
+    EXPECT_EQ(Status(), "Сервер «time.example.invalid» не найден: его имя не удалось разрешить.");
+    TypeServer("no such:name");
+    Click(form_->CheckButton->Handle());
+    ASSERT_TRUE(WaitIdle());
+    EXPECT_EQ(Status(), "Неверное имя сервера: «no such:name». Укажите имя или адрес, при необходимости с портом: "
+                        "pool.ntp.org, 192.0.2.1:123.");
+    EXPECT_TRUE(setter_.asked.empty());
+    EXPECT_TRUE(boxes_.Boxes().empty());
+}
+
+TEST_F(TikkronTest, AKissOfDeathIsShownAndThatServerIsNotAskedAgain) {
+    test::SntpTestServer kissing(*network_, clock_);
+    Script(kissing, {Answer::kKissOfDeath}, 0, "RATE");
+    Open();
+    TypeServer(kissing.Text());
+    Click(form_->CheckButton->Handle());
+    ASSERT_TRUE(WaitIdle());
+    const std::string expected = "Сервер " + kissing.Text() +
+                                 " отказал в обслуживании (код RATE: слишком частые запросы). До перезапуска "
+                                 "программы он больше не опрашивается.";
+    EXPECT_EQ(Status(), expected);
+    EXPECT_EQ(kissing.Requests(), 1);
+    Click(form_->CheckButton->Handle());
+    ASSERT_TRUE(WaitIdle());
+    EXPECT_EQ(Status(), expected);
+    EXPECT_EQ(kissing.Requests(), 1);
+    // Setting the time from it is refused the same way, the clock untouched.
+    Click(form_->SetButton->Handle());
+    ASSERT_TRUE(WaitIdle());
+    EXPECT_EQ(Status(), expected + " Время не изменено.");
+    EXPECT_EQ(kissing.Requests(), 1);
+    EXPECT_TRUE(setter_.asked.empty());
+}
+
+TEST_F(TikkronTest, SettingTheTimeAsksAfreshAndGivesTheSetterTheCorrectedTime) {
+    Open(StartArgs{server_.Text(), false});
+    Script(server_, {Answer::kGood}, -3500 * kMs);
+    Click(form_->CheckButton->Handle());
+    ASSERT_TRUE(WaitIdle());
+    ASSERT_EQ(server_.Requests(), 4);
+    Click(form_->SetButton->Handle());
+    ASSERT_TRUE(WaitIdle());
+    EXPECT_EQ(server_.Requests(), 8);  // never from the older answer
+    ASSERT_EQ(setter_.asked.size(), 1u);
+    EXPECT_EQ(setter_.asked[0], setter_.clock_at_call[0] - 3500 * kMs);
+    EXPECT_EQ(Status(), "Системное время установлено по серверу (поправка -3500,000 мс).");
+    EXPECT_EQ(Line(form_->OffsetWords), "ваши часы установлены по серверу");
+    EXPECT_TRUE(boxes_.Boxes().empty());
+    EXPECT_TRUE(launcher_.started.empty());
+
+    // A refusal other than rights: said plainly, nothing else tried.
+    setter_.outcome = {platform::SetClockStatus::kFailed, 87};
+    Click(form_->SetButton->Handle());
+    ASSERT_TRUE(WaitIdle());
+    EXPECT_EQ(setter_.asked.size(), 2u);
+    EXPECT_EQ(Status(), "Система не изменила время (ошибка 87). Часы не тронуты.");
+    EXPECT_TRUE(launcher_.started.empty());
+}
+
+TEST_F(TikkronTest, WithoutRightsItOffersAnElevatedStartThatAsksAfresh) {
+    setter_.holds = false;
+    Open(StartArgs{server_.Text(), false});
+    Script(server_, {Answer::kGood}, 5 * kMs);
+    const std::string question =
+        "Для установки системного времени нужны права администратора.\r\n\r\nЗапустить Tikkron от имени "
+        "администратора? Он заново запросит время у сервера и установит его.";
+
+    boxes_.AnswerWith(IDNO);
+    Click(form_->SetButton->Handle());
+    ASSERT_TRUE(test::PumpUntil([this] { return boxes_.Boxes().size() == 1; }, 5000));
+    test::PumpMessages(50);
+    EXPECT_EQ(boxes_.Boxes()[0].title, "Tikkron");
+    EXPECT_EQ(boxes_.Boxes()[0].text, question);
+    EXPECT_EQ(Status(), "Для установки системного времени нужны права администратора. Время не изменено.");
+    EXPECT_TRUE(launcher_.started.empty());
+
+    boxes_.AnswerWith(IDYES);
+    Click(form_->SetButton->Handle());
+    ASSERT_TRUE(test::PumpUntil([this] { return boxes_.Boxes().size() == 2; }, 5000));
+    test::PumpMessages(50);
+    ASSERT_EQ(launcher_.started.size(), 1u);
+    // Only the server goes along: the elevated instance asks it itself.
+    EXPECT_EQ(launcher_.started[0], "/settime /server \"" + server_.Text() + "\"");
+    EXPECT_EQ(Status(), "Tikkron запущен с правами администратора: он заново запросит время и установит его.");
+
+    launcher_.status = platform::ElevatedStartStatus::kCancelled;
+    Click(form_->SetButton->Handle());
+    ASSERT_TRUE(test::PumpUntil([this] { return boxes_.Boxes().size() == 3; }, 5000));
+    test::PumpMessages(50);
+    EXPECT_EQ(Status(), "Запуск с правами администратора отменён. Время не изменено.");
+    // Nothing was asked of the server: the clock could not have been set.
+    EXPECT_EQ(server_.Requests(), 0);
+    EXPECT_TRUE(setter_.asked.empty());
+}
+
+TEST_F(TikkronTest, TheElevatedInstanceAsksAfreshSetsTheTimeAndEnds) {
+    Script(server_, {Answer::kGood}, 42 * kMs);
+    Open(StartArgs{server_.Text(), true});
+    ASSERT_TRUE(test::PumpUntil([this] { return !closed_.empty(); }, 20000));
+    EXPECT_EQ(closed_, std::vector<int>{0});
+    EXPECT_EQ(server_.Requests(), 4);
+    ASSERT_EQ(setter_.asked.size(), 1u);
+    EXPECT_EQ(setter_.asked[0], setter_.clock_at_call[0] + 42 * kMs);
+    const auto boxes = boxes_.Boxes();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].title, "Tikkron");
+    EXPECT_EQ(boxes[0].text, "Системное время установлено по серверу (поправка +42,000 мс).");
+    EXPECT_FALSE(IsWindowVisible(form_->Handle()));
+}
+
+TEST_F(TikkronTest, TheElevatedInstanceReportsFailuresAndLeavesTheClockAlone) {
+    const struct {
+        Answer answer;
+        platform::SetClockStatus outcome;
+        std::string text;
+    } cases[] = {
+        {Answer::kSilent, platform::SetClockStatus::kSet,
+         "Сервер " + server_.Text() + " не отвечает. Время не изменено."},
+        {Answer::kGood, platform::SetClockStatus::kNoRights,
+         "Не удалось установить время: у программы нет прав администратора. Время не изменено."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        Script(server_, {c.answer}, 0);
+        setter_.outcome = {c.outcome, 1314};
+        closed_.clear();
+        const std::size_t asked_before = setter_.asked.size();
+        const std::size_t boxes_before = boxes_.Boxes().size();
+        Open(StartArgs{server_.Text(), true});
+        ASSERT_TRUE(test::PumpUntil([this] { return !closed_.empty(); }, 20000));
+        EXPECT_EQ(closed_, std::vector<int>{1});
+        const auto boxes = boxes_.Boxes();
+        ASSERT_EQ(boxes.size(), boxes_before + 1);  // no offer to elevate again
+        EXPECT_EQ(boxes.back().text, c.text);
+        EXPECT_EQ(setter_.asked.size() - asked_before, c.answer == Answer::kGood ? 1u : 0u);
+        EXPECT_TRUE(launcher_.started.empty());
+        form_.reset();
+    }
+}
+
+TEST_F(TikkronTest, CancelEndsAQueryThatWouldWaitLong) {
+    services_.options.timeout_ms = 60000;
+    Script(server_, {Answer::kSilent}, 0);
+    Open(StartArgs{server_.Text(), false});
+    Click(form_->CheckButton->Handle());
+    ASSERT_TRUE(test::PumpUntil([this] { return server_.Requests() == 1; }, 5000));
+    test::PumpMessages(50);
+    EXPECT_TRUE(form_->Busy());
+    EXPECT_FALSE(IsWindowEnabled(form_->CheckButton->Handle()));
+    EXPECT_EQ(Line(form_->ProgressText), "Запрос 1 из 4 (" + server_.Text() + ")…");
+    Click(form_->CancelButton->Handle());
+    ASSERT_TRUE(WaitIdle());
+    EXPECT_EQ(Status(), "Запрос отменён.");
+    EXPECT_TRUE(IsWindowEnabled(form_->CheckButton->Handle()));
+    EXPECT_FALSE(IsWindowEnabled(form_->CancelButton->Handle()));
+    EXPECT_EQ(server_.Requests(), 1);
+    // Esc cancels too.
+    Click(form_->CheckButton->Handle());
+    ASSERT_TRUE(test::PumpUntil([this] { return server_.Requests() == 2; }, 5000));
+    test::PressKey(VK_ESCAPE);
+    ASSERT_TRUE(WaitIdle());
+    EXPECT_EQ(Status(), "Запрос отменён.");
+}
+
+// Wine refuses SetSystemTime for a time more than half a second away and
+// leaves the clock alone; on Windows this test would really set the clock,
+// so it runs under Wine only.
+bool UnderWine() {
+    const HMODULE ntdll = GetModuleHandleW(L"ntdll.dll");
+    return ntdll != nullptr && GetProcAddress(ntdll, "wine_get_version") != nullptr;
+}
+
+class AssumingRightsRealSetter final : public ClockSetter {
+public:
+    bool HoldsPrivilege() override { return true; }
+    platform::SetClockOutcome Set(std::int64_t unix_nanos) override {
+        asked.push_back(unix_nanos);
+        return platform::SetSystemClock(unix_nanos);
+    }
+    std::vector<std::int64_t> asked;
+};
+
+TEST_F(TikkronTest, TheSystemsRefusalShowsTheNoRightsPath) {
+    if (!UnderWine()) {
+        GTEST_SKIP() << "sets the real clock outside Wine";
+    }
+    sntp::SystemTimeSource system_clock;
+    AssumingRightsRealSetter real;
+    services_.clock = &system_clock;
+    services_.setter = &real;
+    test::SntpTestServer server(*network_, system_clock);
+    Script(server, {Answer::kGood}, std::int64_t{5} * 3600 * 1000 * kMs);  // five hours ahead
+    boxes_.AnswerWith(IDNO);
+    const std::int64_t before = system_clock.NowUnixNanos();
+    Open(StartArgs{server.Text(), false});
+    Click(form_->SetButton->Handle());
+    ASSERT_TRUE(test::PumpUntil([this] { return boxes_.Boxes().size() == 1; }, 20000));
+    test::PumpMessages(50);
+    ASSERT_EQ(real.asked.size(), 1u);
+    EXPECT_GT(real.asked[0] - before, std::int64_t{4} * 3600 * 1000 * kMs);
+    EXPECT_EQ(Status(), "Для установки системного времени нужны права администратора. Время не изменено.");
+    EXPECT_TRUE(launcher_.started.empty());
+    // The clock is where it was (well within the hour, not five hours on).
+    EXPECT_LT(system_clock.NowUnixNanos() - before, std::int64_t{3600} * 1000 * kMs);
+}
+
+TEST(TikkronArguments, StartArgumentsAndTheElevatedCommandLine) {
+    const wchar_t* args1[] = {L"Tikkron.exe", L"/server", L"127.0.0.1:5000", L"/SETTIME"};
+    StartArgs a = ParseStartArgs(4, args1);
+    EXPECT_EQ(a.server, "127.0.0.1:5000");
+    EXPECT_TRUE(a.set_time);
+    const wchar_t* args2[] = {L"Tikkron.exe", L"-Server", L"время.рф", L"/other", L"/server"};
+    a = ParseStartArgs(5, args2);
+    EXPECT_EQ(a.server, "время.рф");
+    EXPECT_FALSE(a.set_time);
+    EXPECT_EQ(SetTimeArguments("pool.ntp.org"), "/settime /server \"pool.ntp.org\"");
+    // What the elevated instance reads back is the server itself.
+    const std::wstring line = L"Tikkron.exe " + platform::Widen(SetTimeArguments("a\\\"b c\\"));
+    int argc = 0;
+    wchar_t** argv = CommandLineToArgvW(line.c_str(), &argc);
+    ASSERT_NE(argv, nullptr);
+    a = ParseStartArgs(argc, argv);
+    LocalFree(argv);
+    EXPECT_EQ(a.server, "a\\\"b c\\");
+    EXPECT_TRUE(a.set_time);
+}
+
+// Not a test: keeps the window on the screen for a screenshot
+// (--gtest_also_run_disabled_tests, ORV_SHOWCASE_MS milliseconds;
+// ORV_SHOWCASE=idle|result|error).
+TEST_F(TikkronTest, DISABLED_Showcase) {
+    const char* which = std::getenv("ORV_SHOWCASE");
+    const std::string state = which != nullptr ? which : "result";
+    sntp::SystemTimeSource system_clock;
+    services_.clock = &system_clock;
+    test::SntpTestServer server(*network_, system_clock);
+    Script(server, {Answer::kGood}, -1834 * kMs);
+    Open(StartArgs{state == "idle" ? std::string("pool.ntp.org") : server.Text(), false});
+    if (state == "error") {
+        Script(server, {Answer::kKissOfDeath}, 0, "RATE");
+    }
+    if (state != "idle") {
+        Click(form_->CheckButton->Handle());
+        WaitIdle();
+    }
+    const char* ms = std::getenv("ORV_SHOWCASE_MS");
+    test::PumpMessages(ms ? std::atoi(ms) : 3000);
+}
+
+}  // namespace
+}  // namespace orv::tikkron
