@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -18,6 +19,8 @@
 #include "support/sntp_test_server.h"
 #include "support/temp_folder.h"
 #include "tikkron/tikkron_form.h"
+
+#include "app/main_form.h"
 
 namespace orv::tikkron {
 namespace {
@@ -62,6 +65,129 @@ BOOL CALLBACK FindTikkron(HWND hwnd, LPARAM args_ptr) {
         return FALSE;
     }
     return TRUE;
+}
+
+// A visible window of the class, of any process; its process id.
+struct FindClassArgs {
+    const wchar_t* cls;
+    HWND found;
+};
+
+BOOL CALLBACK FindVisibleOfClass(HWND hwnd, LPARAM args_ptr) {
+    auto* args = reinterpret_cast<FindClassArgs*>(args_ptr);
+    wchar_t cls[64];
+    GetClassNameW(hwnd, cls, 64);
+    if (std::wstring(cls) == args->cls && IsWindowVisible(hwnd)) {
+        args->found = hwnd;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+HWND VisibleWindowOfClass(const wchar_t* cls) {
+    FindClassArgs args{cls, nullptr};
+    EnumWindows(&FindVisibleOfClass, reinterpret_cast<LPARAM>(&args));
+    return args.found;
+}
+
+void PressCtrl(WORD key) {
+    INPUT inputs[4] = {};
+    const WORD keys[4] = {VK_CONTROL, key, key, VK_CONTROL};
+    for (int i = 0; i < 4; ++i) {
+        inputs[i].type = INPUT_KEYBOARD;
+        inputs[i].ki.wVk = keys[i];
+        inputs[i].ki.dwFlags = i >= 2 ? KEYEVENTF_KEYUP : 0;
+    }
+    SendInput(4, inputs, sizeof(INPUT));
+}
+
+// Ends a process of ours that a test started, and waits for it.
+bool CloseAndWait(HWND window, DWORD timeout_ms) {
+    DWORD pid = 0;
+    GetWindowThreadProcessId(window, &pid);
+    const HANDLE process = OpenProcess(SYNCHRONIZE | PROCESS_TERMINATE, FALSE, pid);
+    PostMessageW(window, WM_CLOSE, 0, 0);
+    if (process == nullptr) {
+        return false;
+    }
+    const bool ended = WaitForSingleObject(process, timeout_ms) == WAIT_OBJECT_0;
+    if (!ended) {
+        TerminateProcess(process, 1);
+        WaitForSingleObject(process, timeout_ms);
+    }
+    CloseHandle(process);
+    return ended;
+}
+
+// A process the test started: ended at the end of the test whatever
+// happened, so that no program outlives it.
+class StartedProcess {
+public:
+    explicit StartedProcess(HANDLE process) : process_(process) {}
+    StartedProcess(const StartedProcess&) = delete;
+    StartedProcess& operator=(const StartedProcess&) = delete;
+    ~StartedProcess() {
+        if (WaitForSingleObject(process_, 0) == WAIT_TIMEOUT) {
+            TerminateProcess(process_, 1);
+            WaitForSingleObject(process_, 20000);
+        }
+        CloseHandle(process_);
+    }
+
+private:
+    HANDLE process_;
+};
+
+// Orvanta.exe with the utility below its folder, as the build lays them
+// out: "&Tikkron..." is enabled and Ctrl+N starts the utility.
+TEST(TikkronProgram, OrvantaFindsItAndStartsItWithCtrlN) {
+    test::TempFolder folder;
+    std::filesystem::copy_file(TestFolder() / "Orvanta.exe", folder.path() / "Orvanta.exe");
+    std::filesystem::create_directory(folder.path() / "Tikkron");
+    std::filesystem::copy_file(TestFolder() / "Tikkron" / "Tikkron.exe", folder.path() / "Tikkron" / "Tikkron.exe");
+    ASSERT_EQ(VisibleWindowOfClass(kTikkronClass), nullptr) << "a Tikkron window is open already";
+
+    std::wstring command = L"\"" + (folder.path() / "Orvanta.exe").wstring() + L"\"";
+    STARTUPINFOW si{};
+    si.cb = sizeof si;
+    PROCESS_INFORMATION pi{};
+    ASSERT_TRUE(CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi));
+    CloseHandle(pi.hThread);
+    const StartedProcess orvanta(pi.hProcess);
+    HWND main = nullptr;
+    ASSERT_TRUE(WaitFor([&] { return (main = VisibleWindowOfClass(kMainFormClass)) != nullptr; }, 30000));
+    // The item is decided when the window first becomes active. (Wine keeps
+    // a menu inside its own process: another process reads no state, -1;
+    // then Ctrl+N below is the proof, since a greyed item starts nothing.)
+    const HMENU program_menu = GetSubMenu(GetMenu(main), 0);
+    const UINT state = GetMenuState(program_menu, kCmdTimeSync, MF_BYCOMMAND);
+    if (state != static_cast<UINT>(-1)) {
+        EXPECT_TRUE(WaitFor([&] { return (GetMenuState(program_menu, kCmdTimeSync, MF_BYCOMMAND) & MF_GRAYED) == 0; }))
+            << "\"&Tikkron...\" stays greyed";
+    }
+
+    SetForegroundWindow(main);
+    WaitFor([&] { return GetForegroundWindow() == main; }, 3000);
+    PressCtrl('N');
+    HWND tikkron = nullptr;
+    EXPECT_TRUE(WaitFor([&] { return (tikkron = VisibleWindowOfClass(kTikkronClass)) != nullptr; }, 30000))
+        << "Ctrl+N started no Tikkron window";
+    if (tikkron != nullptr) {
+        wchar_t image[MAX_PATH] = {};
+        DWORD size = MAX_PATH;
+        DWORD pid = 0;
+        GetWindowThreadProcessId(tikkron, &pid);
+        const HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION | SYNCHRONIZE | PROCESS_TERMINATE,
+                                           FALSE, pid);
+        ASSERT_NE(process, nullptr);
+        const StartedProcess started(process);
+        QueryFullProcessImageNameW(process, 0, image, &size);
+        EXPECT_TRUE(std::filesystem::equivalent(std::filesystem::path(image),
+                                                folder.path() / "Tikkron" / "Tikkron.exe"))
+            << platform::Narrow(image);
+        EXPECT_TRUE(CloseAndWait(tikkron, 20000));
+    }
+    EXPECT_TRUE(CloseAndWait(main, 20000));
 }
 
 TEST(TikkronProgram, TheBuildPutsItInTheFolderOrvantaLooksIn) {
