@@ -31,6 +31,13 @@ void TApplication::SetTitle(const std::string& title) {
     SetWindowTextW(Handle(), platform::Widen(title).c_str());
 }
 
+std::string TApplication::Title() const {
+    const int length = GetWindowTextLengthW(Handle());
+    std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
+    text.resize(static_cast<std::size_t>(GetWindowTextW(Handle(), text.data(), length + 1)));
+    return platform::Narrow(text);
+}
+
 void TApplication::Minimize() {
     if (minimized_) {
         return;
@@ -40,6 +47,9 @@ void TApplication::Minimize() {
         ShowWindow(main_window_, SW_HIDE);
     }
     ShowWindow(Handle(), SW_SHOWMINNOACTIVE);
+    if (OnMinimize) {
+        OnMinimize();
+    }
 }
 
 void TApplication::Restore() {

@@ -6,6 +6,7 @@
 #include <functional>
 #include <string>
 
+#include "tray/tray_icon.h"
 #include "ui/window.h"
 
 namespace orv {
@@ -15,19 +16,26 @@ inline constexpr wchar_t kApplicationClass[] = L"TApplication";
 // boxes that report an unexpected error.
 inline constexpr char kApplicationTitle[] = "Orvanta";
 
-class TApplication final : public ui::Window {
+class TApplication final : public ui::Window, public TrayApplication {
 public:
     TApplication();
 
     void SetTitle(const std::string& title);
+    std::string Title() const override;
     // Makes the taskbar button appear (after the main window, which the user
     // waits for).
     void ShowTaskbarButton();
-    // Minimises the whole program: the main window is hidden and the taskbar
-    // button shows the minimised application.
-    void Minimize();
-    void Restore();
-    bool Minimized() const { return minimized_; }
+    // Minimises the whole program: the main window is hidden, the taskbar
+    // button shows the minimised application, and then OnMinimize runs.
+    void Minimize() override;
+    void Restore() override;
+    bool Minimized() const override { return minimized_; }
+
+    // Runs each time the application is minimised; the tray icon installs
+    // its handler here.
+    std::function<void()> OnMinimize;
+    void SetMinimizeHandler(std::function<void()> handler) override { OnMinimize = std::move(handler); }
+    HWND TaskbarWindow() const override { return Handle(); }
 
     // The form activated when the application window itself is activated
     // (a click on the taskbar button).

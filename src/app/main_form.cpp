@@ -20,8 +20,13 @@ bool IsSelfOrChild(HWND parent, HWND hwnd) {
 
 }  // namespace
 
-TMainForm::TMainForm(HWND application_window, MainFormWindows& windows)
-    : ui::Form("MainForm"), windows_(windows) {
+UINT ShowInstanceMessage() {
+    static const UINT message = RegisterWindowMessageW(L"Orvanta.ShowInstance");
+    return message;
+}
+
+TMainForm::TMainForm(TrayApplication& application, MainFormWindows& windows)
+    : ui::Form("MainForm"), application_(application), windows_(windows) {
     DeclareCommands();
     N1 = Commands.MakePopup({kCmdTimeSync, kCmdExit});
     N5 = Commands.MakePopup({kCmdAddSubtract, kCmdNotes});
@@ -36,7 +41,7 @@ TMainForm::TMainForm(HWND application_window, MainFormWindows& windows)
     args.style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPCHILDREN;
     args.client_width = kClientWidth;
     args.client_height = kClientHeight;
-    args.owner = application_window;  // no taskbar button of its own
+    args.owner = application.TaskbarWindow();  // no taskbar button of its own
     args.icon = LoadIconW(instance, MAKEINTRESOURCEW(IDI_ORVANTA));
     args.small_icon = static_cast<HICON>(LoadImageW(instance, MAKEINTRESOURCEW(IDI_ORVANTA), IMAGE_ICON,
                                                     GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON), 0));
@@ -48,6 +53,13 @@ TMainForm::TMainForm(HWND application_window, MainFormWindows& windows)
 
     SendMessageW(Handle(), WM_SETFONT, reinterpret_cast<WPARAM>(ui::SharedFont(ui::palette::kFormFace, 11)), FALSE);
     BuildControls();
+
+    TrayIcon1 = std::make_unique<TTrayIcon>(Handle(), application);
+    TrayIcon1->ActOnMinimize = true;
+    TrayIcon1->SetHint("Orvanta");
+    TrayIcon1->SetIcon(args.small_icon);  // the window's own image, at the notification area's size
+    TrayIcon1->PopupMenu = PopupMenu2;
+
     FormCreate();
 }
 
@@ -285,7 +297,24 @@ bool TMainForm::PreTranslate(MSG& msg) {
     return ui::Form::PreTranslate(msg);
 }
 
+void TMainForm::ComeIntoView() {
+    if (TrayIcon1->Visible()) {
+        TrayIcon1->SetVisible(false);  // the icon goes, the application is restored
+    } else {
+        application_.Restore();
+    }
+    HWND form = ui::Window::ActiveForm();
+    if (form == nullptr || !IsWindowVisible(form) || !IsWindowEnabled(form)) {
+        form = Handle();
+    }
+    SetForegroundWindow(form);
+}
+
 LRESULT TMainForm::FormMessage(UINT message, WPARAM wparam, LPARAM lparam) {
+    if (message == ShowInstanceMessage() && message != 0) {
+        ComeIntoView();
+        return 0;
+    }
     switch (message) {
     case WM_ACTIVATE:
         if (LOWORD(wparam) == WA_INACTIVE) {
@@ -317,6 +346,9 @@ LRESULT TMainForm::FormMessage(UINT message, WPARAM wparam, LPARAM lparam) {
         DestroyWindow(Handle());
         return 0;
     case WM_DESTROY:
+        // Closed while the tray menu is open: the menu's loop would swallow
+        // the end of the message loop, so the menu closes first.
+        EndMenu();
         PostQuitMessage(0);
         return 0;
     default:

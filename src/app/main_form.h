@@ -9,6 +9,7 @@
 
 #include "app/version.h"
 #include "help/help.h"
+#include "tray/tray_icon.h"
 #include "ui/date_edit.h"
 #include "ui/form.h"
 #include "ui/main_calendars.h"
@@ -19,6 +20,10 @@ namespace orv {
 
 inline constexpr wchar_t kMainFormClass[] = L"TMainForm";
 inline constexpr char kMainFormCaption[] = "Orvanta v" ORVANTA_VERSION_TEXT;
+
+// Posted to the running main window by a second start of the program: come
+// back into view, out of the tray too.
+UINT ShowInstanceMessage();
 
 // The main window's commands, from its menus and shortcuts.
 enum MainCommand : UINT {
@@ -58,7 +63,7 @@ public:
 
 class TMainForm final : public ui::Form, public ui::MainCalendars {
 public:
-    TMainForm(HWND application_window, MainFormWindows& windows);
+    TMainForm(TrayApplication& application, MainFormWindows& windows);
     ~TMainForm() override;
 
     // Fields, as the layout builds them.
@@ -72,6 +77,7 @@ public:
     std::unique_ptr<ui::TsDateEdit> sDateEdit1;
     std::unique_ptr<ui::TsDateEdit> sDateEdit2;
     HMENU PopupMenu1 = nullptr;
+    std::unique_ptr<TTrayIcon> TrayIcon1;
     HMENU PopupMenu2 = nullptr;
 
     // The calendar on which the popup menu was last opened: 0 none, 1 left, 2 right.
@@ -120,7 +126,10 @@ private:
     void OpenChildWindow(ui::Form& window);
     bool FocusInCalendarGrid() const;
     bool MoveFocusInTabOrder(bool backwards);
+    // A second start of the program asked for this window.
+    void ComeIntoView();
 
+    TrayApplication& application_;
     MainFormWindows& windows_;
     HWND saved_focus_ = nullptr;
 };

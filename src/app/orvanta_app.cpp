@@ -36,7 +36,7 @@ OrvantaApp::OrvantaApp(std::string notes_path, std::unique_ptr<HelpShell> help)
     ui::SetApplicationWindow(application_->Handle());
     application_->OnSettingsChange = [this] { SettingsChanged(); };
     MainFormWindows& windows = *this;
-    main_ = std::make_unique<TMainForm>(application_->Handle(), windows);
+    main_ = std::make_unique<TMainForm>(*application_, windows);
     application_->SetMainWindow(main_->Handle());
     application_->SetTitle(kApplicationTitle);
 }
@@ -53,11 +53,14 @@ OrvantaApp::~OrvantaApp() {
 
 void OrvantaApp::Show(int show_command) {
     if (show_command == SW_SHOWMINNOACTIVE) {
+        // On the taskbar first: the tray icon that minimising shows takes
+        // the button away again.
+        application_->ShowTaskbarButton();
         application_->Minimize();
-    } else {
-        ShowWindow(main_->Handle(), show_command == SW_SHOWMAXIMIZED ? SW_SHOWMAXIMIZED : SW_SHOWNORMAL);
-        UpdateWindow(main_->Handle());
+        return;
     }
+    ShowWindow(main_->Handle(), show_command == SW_SHOWMAXIMIZED ? SW_SHOWMAXIMIZED : SW_SHOWNORMAL);
+    UpdateWindow(main_->Handle());
     application_->ShowTaskbarButton();
 }
 

@@ -6,10 +6,13 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "app/version.h"
+#include "support/gui_input.h"
+#include "support/tray_area.h"
 
 namespace {
 
@@ -159,22 +162,120 @@ HWND WaitForMainWindowCreated() {
     return hwnd;
 }
 
-TEST(Program, StartedMinimisedItShowsOnlyTheTaskbarButtonUntilRestored) {
+// The hidden window of the program's tray icon, once the program made it.
+struct ProcessWindowSearch {
+    DWORD process;
+    const wchar_t* cls;
+    bool visible_only;
+    HWND found;
+};
+
+BOOL CALLBACK FindProcessWindow(HWND hwnd, LPARAM l) {
+    auto* search = reinterpret_cast<ProcessWindowSearch*>(l);
+    DWORD owner = 0;
+    GetWindowThreadProcessId(hwnd, &owner);
+    wchar_t cls[64] = {};
+    GetClassNameW(hwnd, cls, 64);
+    if (owner == search->process && std::wstring(cls) == search->cls &&
+        (!search->visible_only || IsWindowVisible(hwnd))) {
+        search->found = hwnd;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+HWND WaitForProcessWindow(DWORD process, const wchar_t* cls, bool visible_only) {
+    ProcessWindowSearch search{process, cls, visible_only, nullptr};
+    WaitFor([&] {
+        EnumWindows(&FindProcessWindow, reinterpret_cast<LPARAM>(&search));
+        return search.found != nullptr;
+    });
+    return search.found;
+}
+
+TEST(Program, StartedMinimisedItGoesToTheTrayAndASecondStartBringsItBack) {
+    ASSERT_NE(orv::test::WaitForTaskbar(), nullptr);
     RunningProgram program(SW_SHOWMINNOACTIVE);
     ASSERT_TRUE(program.Started());
     const HWND main = WaitForMainWindowCreated();
     ASSERT_NE(main, nullptr);
     const HWND application = GetWindow(main, GW_OWNER);
-    EXPECT_TRUE(WaitFor([&] { return IsIconic(application) != FALSE; }, 5000));
+    const HWND tray = WaitForProcessWindow(program.Id(), L"TTrayIconWindow", false);
+    ASSERT_NE(tray, nullptr);
+    EXPECT_TRUE(WaitFor([&] { return orv::test::ShellHasIcon(tray); }, 5000));
+    EXPECT_TRUE(WaitFor([&] { return !IsWindowVisible(application); }, 5000)) << "the taskbar button stayed";
+    EXPECT_TRUE(IsIconic(application));
     EXPECT_FALSE(IsWindowVisible(main));
 
-    // A click on the taskbar button restores the application.
-    PostMessageW(application, WM_SYSCOMMAND, SC_RESTORE, 0);
+    // The second start ends at once, and the first comes out of the tray.
+    RunningProgram second;
+    ASSERT_TRUE(second.Started());
+    ASSERT_EQ(WaitForSingleObject(second.Process(), 30000), WAIT_OBJECT_0);
+    DWORD code = 1;
+    GetExitCodeProcess(second.Process(), &code);
+    EXPECT_EQ(code, 0u);
+    EXPECT_EQ(CountMainWindows(), 1);
     EXPECT_TRUE(WaitFor([&] { return IsWindowVisible(main) != FALSE; }, 5000));
+    EXPECT_TRUE(IsWindowVisible(application));
     EXPECT_FALSE(IsIconic(application));
+    EXPECT_FALSE(orv::test::ShellHasIcon(tray));
+    EXPECT_TRUE(WaitFor([&] { return GetForegroundWindow() == main; }, 5000));
 
     PostMessageW(main, WM_CLOSE, 0, 0);
     EXPECT_EQ(WaitForSingleObject(program.Process(), 30000), WAIT_OBJECT_0);
+}
+
+// Ends the program from the tray: "&Выход..." in the tray menu, or the main
+// window closed (as the system does at log-off) while that menu is open.
+TEST(Program, EndedFromTheTrayWithExitCodeZeroItTakesTheIconAway) {
+    // Where the shell puts an icon when it has none, found with one of ours.
+    std::optional<POINT> slot;
+    {
+        orv::test::ProbeTrayIcon probe;
+        ASSERT_TRUE(probe.Added());
+        slot = probe.Find();
+    }
+    ASSERT_TRUE(slot) << "the probe icon is nowhere on the taskbar";
+
+    for (const bool choose_exit : {true, false}) {
+        SCOPED_TRACE(choose_exit ? "\"&Выход...\"" : "closed with the menu open");
+        RunningProgram program;
+        ASSERT_TRUE(program.Started());
+        const HWND main = program.WaitForMainWindow();
+        ASSERT_NE(main, nullptr);
+        PostMessageW(main, WM_SYSCOMMAND, SC_MINIMIZE, 0);
+        const HWND tray = WaitForProcessWindow(program.Id(), L"TTrayIconWindow", false);
+        ASSERT_NE(tray, nullptr);
+        ASSERT_TRUE(WaitFor([&] { return orv::test::ShellHasIcon(tray) && !IsWindowVisible(main); }));
+        // The program's icon took the place, as its tooltip tells.
+        EXPECT_EQ(orv::test::TrayTooltipAt(*slot), L"Orvanta");
+
+        // A right press opens the tray menu above the pointer; its lower
+        // item is "&Выход...".
+        Sleep(GetDoubleClickTime());  // no double click with an earlier press
+        orv::test::MoveCursorTo(*slot);
+        orv::test::MouseEventAt(*slot, MOUSEEVENTF_RIGHTDOWN);
+        orv::test::MouseEventAt(*slot, MOUSEEVENTF_RIGHTUP);
+        const HWND menu = WaitForProcessWindow(program.Id(), L"#32768", true);
+        ASSERT_NE(menu, nullptr);
+        RECT r{};
+        GetWindowRect(menu, &r);
+        EXPECT_LT(r.top, slot->y);
+        if (choose_exit) {
+            const POINT exit{(r.left + r.right) / 2, r.bottom - (r.bottom - r.top) / 4};
+            orv::test::MoveCursorTo(exit);
+            orv::test::MouseEventAt(exit, MOUSEEVENTF_LEFTDOWN);
+            orv::test::MouseEventAt(exit, MOUSEEVENTF_LEFTUP);
+        } else {
+            PostMessageW(main, WM_CLOSE, 0, 0);
+        }
+
+        ASSERT_EQ(WaitForSingleObject(program.Process(), 30000), WAIT_OBJECT_0);
+        DWORD code = 1;
+        GetExitCodeProcess(program.Process(), &code);
+        EXPECT_EQ(code, 0u);
+        EXPECT_FALSE(orv::test::ShellHasIcon(tray));
+    }
 }
 
 // What tools outside the program read: window classes, the taskbar

@@ -4,6 +4,7 @@
 //   orvprobe text  <class> <title>                prints the window's text (UTF-8)
 //   orvprobe rect  <class> <title>                prints its screen rectangle: left top right bottom
 //   orvprobe close <class> <title>                posts WM_CLOSE
+//   orvprobe minimize <class> <title>             posts the minimise command (WM_SYSCOMMAND SC_MINIMIZE)
 //   orvprobe child <class> <title> <child-class> <n> [<child-class> <n> ...] text|rect|focus
 //                                                 the same for its n-th child (from 0) of a class,
 //                                                 and further down for each class and number
@@ -33,7 +34,7 @@ HWND Find(const wchar_t* cls, const wchar_t* title) {
 }
 
 int Usage() {
-    std::fputs("usage: orvprobe wait|text|rect|close <class> <title> [timeout-ms]\n"
+    std::fputs("usage: orvprobe wait|text|rect|close|minimize <class> <title> [timeout-ms]\n"
                "       orvprobe child <class> <title> <child-class> <n> [<child-class> <n> ...] text|rect|focus\n"
                "       orvprobe child <class> <title> ... TsMonthCalendar <n> day <d>\n",
                stderr);
@@ -62,6 +63,10 @@ int Report(HWND hwnd, const std::wstring& what) {
     }
     if (what == L"close") {
         PostMessageW(hwnd, WM_CLOSE, 0, 0);
+        return 0;
+    }
+    if (what == L"minimize") {
+        PostMessageW(hwnd, WM_SYSCOMMAND, SC_MINIMIZE, 0);
         return 0;
     }
     return Usage();
