@@ -612,6 +612,40 @@ TEST(MainFormTray, MinimisedIntoTheTrayBroughtBackByASecondStartEndedFromTheTray
     const std::optional<POINT> icon = test::FindTrayIcon([&] { return spy.TakeMove(); });
     ASSERT_TRUE(icon);
     EXPECT_EQ(test::TrayTooltipAt(*icon), L"Orvanta");
+
+    // "&Статистика..." from the tray menu: the box shows while the main
+    // window stays hidden, and afterwards the icon is still in its place.
+    {
+        std::atomic<bool> box_seen{false};
+        std::atomic<bool> main_hidden_meanwhile{false};
+        std::thread closer([&] {
+            for (int waited = 0; waited < 10000 && !box_seen; waited += 20) {
+                const HWND box = FindWindowW(L"#32770", L"Статистика");
+                if (box != nullptr && IsWindowVisible(box)) {
+                    main_hidden_meanwhile = !IsWindowVisible(main.Handle());
+                    box_seen = true;
+                    PostMessageW(box, WM_COMMAND, IDOK, 0);
+                }
+                Sleep(20);
+            }
+        });
+        std::thread chooser = test::WhenPopupMenuShows([&](HWND menu) {
+            if (menu != nullptr) test::ClickMenuItem(tray.PopupMenu, 0);
+        });
+        test::MoveCursorTo(*icon);
+        SendButtons(*icon, {MOUSEEVENTF_RIGHTDOWN, MOUSEEVENTF_RIGHTUP});
+        test::PumpUntil([&] { return box_seen.load(); }, 12000);
+        chooser.join();
+        closer.join();
+        test::PumpMessages(100);
+        EXPECT_TRUE(box_seen) << "no statistics box";
+        EXPECT_TRUE(main_hidden_meanwhile);
+        EXPECT_TRUE(in_tray());
+        EXPECT_TRUE(test::ShellHasIcon(tray.WindowHandle()));
+        // The next press must not count as the second of a double click.
+        test::PumpMessages(static_cast<int>(GetDoubleClickTime()) + 100);
+    }
+
     bool quit = false;
     std::thread chooser = test::WhenPopupMenuShows([&](HWND menu) {
         if (menu != nullptr) test::ClickMenuItem(tray.PopupMenu, 1);
