@@ -2,7 +2,8 @@
 # Installs what building and testing Orvanta needs on a Debian 12 machine.
 # Idempotent: when everything is present it only checks and returns.
 #
-# Always: the native tool chain, both mingw-w64 cross compilers (64-bit and
+# Always: the native tool chain, clang with libFuzzer and the sanitizers'
+# run-time (tools/fuzz.sh), both mingw-w64 cross compilers (64-bit and
 # 32-bit Windows builds), 64-bit Wine and the X tools. The 32-bit Wine
 # (wine32:i386) only where this kernel starts 32-bit programs; elsewhere it
 # could not run and, once installed, would only get in the way.
@@ -12,7 +13,7 @@ here=$(dirname "$(realpath "$0")")
 need=()
 have_pkg() { dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q 'ok installed'; }
 
-pkgs=(cmake g++ make googletest libgtest-dev libbenchmark-dev
+pkgs=(cmake g++ make googletest libgtest-dev libbenchmark-dev clang-14 libclang-rt-14-dev
       g++-mingw-w64-x86-64-posix mingw-w64-x86-64-dev
       g++-mingw-w64-i686-posix mingw-w64-i686-dev
       wine wine64 fonts-wine fonts-dejavu-core xvfb xauth x11-utils xdotool imagemagick)

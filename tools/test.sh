@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds Orvanta and runs every test this machine can run: the core natively,
-# the core again with AddressSanitizer and UndefinedBehaviorSanitizer, the
+# the core again with AddressSanitizer and UndefinedBehaviorSanitizer, a short
+# libFuzzer run of each of the core's fuzz targets (tools/fuzz.sh 2), the
 # 64-bit Windows build (core and program) under 64-bit Wine on a private
 # display, and the 32-bit Windows build likewise under 32-bit Wine. The 32-bit
 # build is always compiled; its tests run only where this machine starts
@@ -34,6 +35,15 @@ if build sanitize -DCMAKE_BUILD_TYPE=Debug -DORVANTA_SANITIZE=ON; then
     ctest --test-dir build/sanitize --output-on-failure --no-tests=error || failed+=(sanitized)
 else
   failed+=("sanitized build")
+fi
+
+echo "== fuzzing, 2 seconds per target"
+if ! command -v clang++-14 >/dev/null; then
+  skipped+=("fuzz: clang++-14 is not installed")
+  echo "SKIPPED: fuzzing: clang++-14 is not installed."
+else
+  ran+=(fuzz)
+  tools/fuzz.sh 2 || failed+=(fuzz)
 fi
 
 windows() {  # win64|win32, toolchain: build, then run its tests under Wine
