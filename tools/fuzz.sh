@@ -86,10 +86,10 @@ for target in "${targets[@]}"; do
   rate=$(sed -n 's/^stat::average_exec_per_sec: *//p' "$log" | tail -1)
   took=$(sed -n 's/^Done [0-9]* runs in \([0-9]*\) second.*/\1/p' "$log" | tail -1)
   printf '%-14s %12s executions in %ss (%s/s), exit %s\n' \
-    "$target" "${executions:-?}" "${took:-$seconds}" "${rate:-?}" "$status"
+    "$target" "${executions:-?}" "${took:-?}" "${rate:-?}" "$status"
   if [ "$status" -ne 0 ]; then
     failed+=("$target")
-    grep -E 'check failed|^  |ERROR: |runtime error|SUMMARY|Test unit written' "$log" | head -20 | sed 's/^/    /'
+    grep -E 'check failed|^  [^ #]|ERROR: |runtime error|SUMMARY|Test unit written' "$log" | head -20 | sed 's/^/    /'
     echo "    log: $log"
   fi
 done
