@@ -35,8 +35,9 @@ def draw(size):
     return px
 
 
-def bmp_entry(size):
-    px = draw(size)
+def bmp_entry(px, size):
+    """One image of the icon: a BITMAPINFOHEADER, the BGRA rows bottom up and
+    the AND mask (set where the pixel is fully transparent)."""
     header = struct.pack('<IiiHHIIiiII', 40, size, size * 2, 1, 32, 0, 0, 0, 0, 0, 0)
     rows = b''.join(
         b''.join(struct.pack('BBBB', b, g, r, a) for (r, g, b, a) in px[y])
@@ -51,9 +52,10 @@ def bmp_entry(size):
     return header + rows + mask
 
 
-def main(path):
-    sizes = [16, 24, 32, 48, 64]
-    images = [bmp_entry(n) for n in sizes]
+def write_ico(path, draw, sizes=(16, 24, 32, 48, 64)):
+    """Writes an .ico of the images draw(size) gives, one per size; draw
+    returns rows of (r, g, b, a) pixels, top row first."""
+    images = [bmp_entry(draw(n), n) for n in sizes]
     out = struct.pack('<HHH', 0, 1, len(sizes))
     offset = 6 + 16 * len(sizes)
     for n, data in zip(sizes, images):
@@ -65,4 +67,4 @@ def main(path):
 
 
 if __name__ == '__main__':
-    main(sys.argv[1])
+    write_ico(sys.argv[1], draw)

@@ -1,10 +1,13 @@
 #!/usr/bin/env python3
 """Draws Tikkron's icon (a clock face with a circling arrow: the clock set
 right) and writes it as a Windows .ico with 16, 24, 32, 48 and 64 pixel
-images (32-bit BGRA), in the style of make_icon.py."""
+images (32-bit BGRA), written by make_icon.py's write_ico."""
 import math
-import struct
+import os
 import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from make_icon import write_ico  # noqa: E402
 
 SUPER = 4  # samples per pixel side, for smooth edges
 
@@ -74,34 +77,5 @@ def draw(size):
     return px
 
 
-def bmp_entry(size):
-    px = draw(size)
-    header = struct.pack('<IiiHHIIiiII', 40, size, size * 2, 1, 32, 0, 0, 0, 0, 0, 0)
-    rows = b''.join(
-        b''.join(struct.pack('BBBB', b, g, r, a) for (r, g, b, a) in px[y])
-        for y in range(size - 1, -1, -1))
-    mask_row = ((size + 31) // 32) * 4
-    mask = b''.join(
-        bytes(
-            sum((1 << (7 - bit)) for bit in range(8)
-                if byte * 8 + bit < size and px[y][byte * 8 + bit][3] == 0)
-            for byte in range(mask_row))
-        for y in range(size - 1, -1, -1))
-    return header + rows + mask
-
-
-def main(path):
-    sizes = [16, 24, 32, 48, 64]
-    images = [bmp_entry(n) for n in sizes]
-    out = struct.pack('<HHH', 0, 1, len(sizes))
-    offset = 6 + 16 * len(sizes)
-    for n, data in zip(sizes, images):
-        out += struct.pack('<BBBBHHII', n % 256, n % 256, 0, 0, 1, 32, len(data), offset)
-        offset += len(data)
-    out += b''.join(images)
-    with open(path, 'wb') as f:
-        f.write(out)
-
-
 if __name__ == '__main__':
-    main(sys.argv[1])
+    write_ico(sys.argv[1], draw)
