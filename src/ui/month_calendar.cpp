@@ -78,14 +78,8 @@ bool Contains(const RECT& r, POINT p) { return PtInRect(&r, p) != FALSE; }
 }  // namespace
 
 TsMonthCalendar::TsMonthCalendar(const Args& args) : args_(args), model_(ClockDate()) {
-    metrics_.inset = Scale(kBevel + kBorder);
-    metrics_.title_height = Scale(kTitleHeight);
-    metrics_.strip = Scale(kStripHeight);
-    metrics_.today_height = Scale(kTodayHeight);
-    metrics_.button_width = Scale(kNavButtonWidth);
+    TakeDpiSizes(WindowDpi(args.parent));
     today_caption_ = orv::TodayCaption(PlatformTodayWord());
-    font_ = ControlFont();
-    bold_font_ = ControlFont(true);
 
     WindowClassArgs cls;
     cls.name = kClassName;
@@ -93,6 +87,21 @@ TsMonthCalendar::TsMonthCalendar(const Args& args) : args_(args), model_(ClockDa
     RegisterClassOnce(cls);
 
     CreateOf(kClassName, ChildArgs(args, WS_VISIBLE | WS_CLIPSIBLINGS | (args.tab_stop ? WS_TABSTOP : 0)));
+}
+
+void TsMonthCalendar::TakeDpiSizes(int dpi) {
+    metrics_.inset = Scale(kBevel + kBorder, dpi);
+    metrics_.title_height = Scale(kTitleHeight, dpi);
+    metrics_.strip = Scale(kStripHeight, dpi);
+    metrics_.today_height = Scale(kTodayHeight, dpi);
+    metrics_.button_width = Scale(kNavButtonWidth, dpi);
+    font_ = ControlFont(dpi);
+    bold_font_ = ControlFont(dpi, true);
+}
+
+void TsMonthCalendar::DpiChanged() {
+    TakeDpiSizes(Dpi());
+    InvalidateRect(Handle(), nullptr, FALSE);
 }
 
 TsMonthCalendar::~TsMonthCalendar() {
@@ -313,7 +322,7 @@ void TsMonthCalendar::OpenYearMonthMenu(POINT screen) {
     MONITORINFO monitor{};
     monitor.cbSize = sizeof monitor;
     GetMonitorInfoW(MonitorFromPoint(screen, MONITOR_DEFAULTTONEAREST), &monitor);
-    const int y = std::max<int>(screen.y - Scale(kMenuLift), monitor.rcMonitor.top);
+    const int y = std::max<int>(screen.y - Scale(kMenuLift, Dpi()), monitor.rcMonitor.top);
     const UINT command = static_cast<UINT>(TrackPopupMenu(
         year_menu_, TPM_RETURNCMD | TPM_LEFTALIGN | TPM_TOPALIGN | TPM_LEFTBUTTON | TPM_RIGHTBUTTON, screen.x, y, 0,
         Handle(), nullptr));
@@ -388,10 +397,10 @@ void TsMonthCalendar::PaintTitle(HDC dc, const MonthLayout& layout) {
         const RECT r = PartRect(button.part);
         COLORREF text = palette::kTextDim;
         if (pressed_ == button.part && hot_ == button.part) {
-            RoundFill(dc, Inflated(r, -1, -2), palette::kAccent, palette::kAccent, Scale(6));
+            RoundFill(dc, Inflated(r, -1, -2), palette::kAccent, palette::kAccent, Scale(6, Dpi()));
             text = palette::kWhite;
         } else if (hot_ == button.part) {
-            RoundFill(dc, Inflated(r, -1, -2), palette::kWindow, palette::kFrameLight, Scale(6));
+            RoundFill(dc, Inflated(r, -1, -2), palette::kWindow, palette::kFrameLight, Scale(6, Dpi()));
             text = palette::kWhite;
         }
         Text(dc, button.label, r, text, bold_font_);
@@ -411,7 +420,7 @@ void TsMonthCalendar::PaintGrid(HDC dc, const MonthLayout& layout) {
              font_);
     }
     const RECT header = CellRect({0, 0});
-    FrameLine(dc, grid.left + Scale(3), header.bottom - 1, CellRect({0, 6}).right - Scale(3), header.bottom - 1,
+    FrameLine(dc, grid.left + Scale(3, Dpi()), header.bottom - 1, CellRect({0, 6}).right - Scale(3, Dpi()), header.bottom - 1,
               palette::kFrameLight);
 
     int today_day = 0;
@@ -420,7 +429,7 @@ void TsMonthCalendar::PaintGrid(HDC dc, const MonthLayout& layout) {
         today_day = today.day;
     }
     const int selected = model_.Day();
-    const int radius = Scale(7);
+    const int radius = Scale(7, Dpi());
     for (int day = 1; day <= layout.days; ++day) {
         const GridCell cell = layout.CellOf(day);
         const RECT r = CellRect(cell);
