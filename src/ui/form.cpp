@@ -67,7 +67,7 @@ void Form::CreateForm(const FormArgs& args) {
     w.y = (GetSystemMetrics(SM_CYSCREEN) - w.height) / 2;
     w.parent = args.owner;  // the owner of a top-level window
     CreateOf(args.class_name, w);
-    SetWindowDpi(Handle(), dpi);
+    SetWindowDpi(Handle(), CreatedFormDpi(Handle()));
 
     skin_provider_ = std::make_unique<TsSkinProvider>(Handle());
     skin_provider_->TitleButton = args.title_button;

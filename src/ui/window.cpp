@@ -197,6 +197,10 @@ int NewFormDpi() {
     return t_layout_dpi > 0 ? t_layout_dpi : SystemDpi();
 }
 
+int CreatedFormDpi(HWND form) {
+    return t_layout_dpi > 0 ? t_layout_dpi : WindowDpi(form);
+}
+
 LayoutDpiScope::LayoutDpiScope(int dpi) : previous_(t_layout_dpi) {
     t_layout_dpi = dpi;
 }

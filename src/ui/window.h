@@ -119,6 +119,9 @@ void SetWindowDpi(HWND top_level, int dpi);
 // The DPI a form made now is laid out at: the system DPI unless a
 // LayoutDpiScope says otherwise.
 int NewFormDpi();
+// The DPI a form just made is laid out at: the one a LayoutDpiScope gives,
+// else the one of the monitor the system placed it on.
+int CreatedFormDpi(HWND form);
 
 // While it lives, forms made on this thread are laid out at the given DPI
 // instead of the system's: a form made fresh at a DPI, to set beside one
