@@ -37,8 +37,7 @@ step "setting the virtual desktop" "$WINE" reg add 'HKCU\Software\Wine\Explorer'
 step "setting the desktop size" "$WINE" reg add 'HKCU\Software\Wine\Explorer\Desktops' /v Default /d 1024x768 /f
 step "turning off crash dialogs" "$WINE" reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f
 if [ -n "${ORV_WINE_DPI:-}" ]; then
-  # Wine takes the user's value first, then the machine's (where winecfg
-  # writes it).
+  # Wine 8 follows either value; both are set, as Windows keeps both.
   step "setting the DPI" "$WINE" reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$ORV_WINE_DPI" /f
   step "setting the DPI" "$WINE" reg add 'HKLM\System\CurrentControlSet\Hardware Profiles\Current\Software\Fonts' \
     /v LogPixels /t REG_DWORD /d "$ORV_WINE_DPI" /f
