@@ -75,6 +75,24 @@ RECT Inflated(RECT r, int dx, int dy) {
 
 bool Contains(const RECT& r, POINT p) { return PtInRect(&r, p) != FALSE; }
 
+constexpr const char* kNavLabels[] = {"<<", "<", ">", ">>"};
+
+// The width of the widest navigation label in the given font.
+int NavLabelWidth(HFONT font) {
+    const HDC dc = GetDC(nullptr);
+    const HGDIOBJ old = SelectObject(dc, font);
+    int widest = 0;
+    for (const char* label : kNavLabels) {
+        const std::wstring wide = platform::Widen(label);
+        SIZE size{};
+        GetTextExtentPoint32W(dc, wide.c_str(), static_cast<int>(wide.size()), &size);
+        widest = std::max(widest, static_cast<int>(size.cx));
+    }
+    SelectObject(dc, old);
+    ReleaseDC(nullptr, dc);
+    return widest;
+}
+
 }  // namespace
 
 TsMonthCalendar::TsMonthCalendar(const Args& args) : args_(args), model_(ClockDate()) {
@@ -94,9 +112,11 @@ void TsMonthCalendar::TakeDpiSizes(int dpi) {
     metrics_.title_height = Scale(kTitleHeight, dpi);
     metrics_.strip = Scale(kStripHeight, dpi);
     metrics_.today_height = Scale(kTodayHeight, dpi);
-    metrics_.button_width = Scale(kNavButtonWidth, dpi);
     font_ = ControlFont(dpi);
     bold_font_ = ControlFont(dpi, true);
+    // The fonts do not grow in step with the DPI (hinting, substitutes):
+    // a button is at least as wide as its widest label and a margin.
+    metrics_.button_width = std::max(Scale(kNavButtonWidth, dpi), NavLabelWidth(bold_font_) + Scale(4, dpi));
 }
 
 void TsMonthCalendar::DpiChanged() {
@@ -392,7 +412,10 @@ void TsMonthCalendar::PaintTitle(HDC dc, const MonthLayout& layout) {
     static constexpr struct {
         Part part;
         const char* label;
-    } kButtons[] = {{Part::PrevYear, "<<"}, {Part::PrevMonth, "<"}, {Part::NextMonth, ">"}, {Part::NextYear, ">>"}};
+    } kButtons[] = {{Part::PrevYear, kNavLabels[0]},
+                    {Part::PrevMonth, kNavLabels[1]},
+                    {Part::NextMonth, kNavLabels[2]},
+                    {Part::NextYear, kNavLabels[3]}};
     for (const auto& button : kButtons) {
         const RECT r = PartRect(button.part);
         COLORREF text = palette::kTextDim;
