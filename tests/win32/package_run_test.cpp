@@ -1,4 +1,4 @@
-// The 64-bit package as a user meets it: package_run_test.sh unpacks it into
+// A package as a user meets it: package_run_test.sh unpacks it into
 // a new folder of a fresh Wine prefix and runs these tests there. Each starts
 // the unpacked Orvanta.exe with another folder as its current folder (which
 // holds a history.txt of its own as a decoy) and drives it from outside with

@@ -1,12 +1,12 @@
 #!/usr/bin/env bash
-# The 64-bit package from unpacking to running: packs the build's programs
+# A build's package from unpacking to running: packs the build's programs
 # as tools/package.sh does, checks what the zip holds, then unpacks it into
 # a new folder of a fresh Wine prefix (made for this run, with its own
 # display and wineserver, both stopped and the prefix removed at the end)
 # and runs package_run_tests.exe there, which starts the unpacked program
 # from another current folder and drives it.
 #
-# usage: package_run_test.sh <source folder> <bin folder> <version> <package_run_tests.exe>
+# usage: package_run_test.sh <source folder> <win64|win32> <bin folder> <version> <package_run_tests.exe>
 #        package_run_test.sh --inside <zip> <package_run_tests.exe>   (under tools/wine-run.sh)
 set -euo pipefail
 
@@ -23,13 +23,13 @@ if [ "${1:-}" = --inside ]; then
   exit
 fi
 
-source=$1 bin=$2 version=$3 driver=$4
+source=$1 arch=$2 bin=$3 version=$4 driver=$5
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 fail() { echo "package_run: $*" >&2; exit 1; }
 
-zip=$work/Orvanta-$version-win64.zip
-python3 "$source/tools/package/make_package.py" --bin "$bin" --version "$version" --arch win64 \
+zip=$work/Orvanta-$version-$arch.zip
+python3 "$source/tools/package/make_package.py" --bin "$bin" --version "$version" --arch "$arch" \
   --date 1735689600 --out "$zip"
 
 # Exactly these four files, and a README that Notepad reads: UTF-16LE with a
@@ -49,4 +49,4 @@ assert "Orvanta '"$version"'" in text and "main.ini" in text and "Tikkron" in te
 ' || fail "README.txt is not as it should be"
 
 export ORV_WINEPREFIX=$work/prefix
-bash "$source/tools/wine-run.sh" win64 bash "$(realpath "$0")" --inside "$zip" "$driver"
+bash "$source/tools/wine-run.sh" "$arch" bash "$(realpath "$0")" --inside "$zip" "$driver"
