@@ -1,7 +1,7 @@
 # Sourced by the Wine scripts: the environment for running one Windows build.
 # usage: . tools/wine-env.sh <win64|win32>
 # Sets WINEARCH, WINEPREFIX (build/<arch>/wineprefix, private to this tree;
-# ORV_WINEPREFIX names another one, as for the runs at other DPIs),
+# ORV_WINEPREFIX names another one: a run at another DPI, a fresh prefix),
 # WINE (the loader of that build's bitness), WINESERVER, WINEDEBUG and
 # WINEDLLOVERRIDES.
 # The loaders are named exactly: where the 32-bit Wine is installed,
