@@ -1,12 +1,17 @@
 // What Orvanta.exe costs while nobody touches it, under Wine, in one run:
-//   CPU time (kernel + user, GetProcessTimes) over a stretch of idling in
-//   three states: the main window shown, the program in the tray, and the
-//   Notes window open with a note shown (whose clock line ticks each
-//   second); the bare window of the start-up benchmark idles as well, for
-//   the floor that any window of this system costs;
-//   memory (working set and private bytes) after start, with each window
-//   open in turn (Add/Subtract, Notes, the quick-note prompt, the about box,
-//   the statistics box), and once they are all closed again.
+//   CPU time over a stretch of idling in three states: the main window
+//   shown, the program in the tray, and the Notes window open with a note
+//   shown (whose clock line ticks each second); the bare window of the
+//   start-up benchmark idles as well, for the floor that any window of this
+//   system costs. Under Wine a window's messages and drawing are served by
+//   the wineserver and the X server, so besides the program's own time
+//   (GetProcessTimes) the Linux side is read through Wine's Z: drive: the
+//   program's wake-ups (context switches of its threads, /proc/<pid>/task)
+//   and, when tools/bench-idle.sh names them (ORV_WINESERVER_PID,
+//   ORV_XVFB_PID), the CPU time of this session's wineserver and Xvfb;
+//   memory after start, with each window open in turn (Add/Subtract, Notes,
+//   the quick-note prompt, the about box, the statistics box), and once they
+//   are all closed again.
 // The program runs from a copy in a temporary folder (its notes file lives
 // beside it), is driven with real key and mouse input and messages, and is
 // closed at the end.
@@ -14,8 +19,10 @@
 #include <windows.h>
 #include <psapi.h>
 
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -47,7 +54,99 @@ bool WaitFor(const std::function<bool()>& done, int timeout_ms = 15000) {
     return done();
 }
 
-// A temporary copy of the program's folder: the program and its notes file.
+// ------------------------------------------------ the Linux side, via Z:
+
+std::string ReadWhole(const std::wstring& path) {
+    const HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                    OPEN_EXISTING, 0, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return {};
+    std::string bytes;
+    char buffer[4096];
+    DWORD got = 0;
+    while (ReadFile(file, buffer, sizeof buffer, &got, nullptr) && got > 0) bytes.append(buffer, got);
+    CloseHandle(file);
+    return bytes;
+}
+
+// The numbered entries of a folder (processes, threads).
+std::vector<std::wstring> NumberedEntries(const std::wstring& folder) {
+    std::vector<std::wstring> names;
+    WIN32_FIND_DATAW data;
+    const HANDLE find = FindFirstFileW((folder + L"\\*").c_str(), &data);
+    if (find == INVALID_HANDLE_VALUE) return names;
+    do {
+        if (data.cFileName[0] >= L'0' && data.cFileName[0] <= L'9') names.emplace_back(data.cFileName);
+    } while (FindNextFileW(find, &data));
+    FindClose(find);
+    return names;
+}
+
+std::wstring ProcFolder(long long pid) {
+    return L"Z:\\proc\\" + std::to_wstring(pid);
+}
+
+// A Linux process's CPU time (user + system, seconds) and the context
+// switches of all its threads (each a wake-up after a wait, or a
+// preemption); zeros when it cannot be read.
+struct UnixUsage {
+    double cpu_seconds = 0;
+    long long switches = 0;
+};
+
+UnixUsage ReadUnixUsage(long long pid) {
+    UnixUsage usage;
+    if (pid <= 0) return usage;
+    const std::string stat = ReadWhole(ProcFolder(pid) + L"\\stat");
+    const std::size_t paren = stat.rfind(')');
+    if (paren != std::string::npos) {
+        // After "pid (name) ": the state is field 3, utime and stime 14 and 15.
+        std::vector<std::string> fields;
+        std::size_t at = paren + 2;
+        while (at < stat.size()) {
+            const std::size_t space = stat.find(' ', at);
+            fields.push_back(stat.substr(at, space == std::string::npos ? std::string::npos : space - at));
+            if (space == std::string::npos) break;
+            at = space + 1;
+        }
+        if (fields.size() > 12) {
+            const long long ticks = std::atoll(fields[11].c_str()) + std::atoll(fields[12].c_str());
+            usage.cpu_seconds = static_cast<double>(ticks) / 100.0;
+        }
+    }
+    for (const std::wstring& task : NumberedEntries(ProcFolder(pid) + L"\\task")) {
+        const std::string status = ReadWhole(ProcFolder(pid) + L"\\task\\" + task + L"\\status");
+        for (const std::string key : {"\nvoluntary_ctxt_switches:", "\nnonvoluntary_ctxt_switches:"}) {
+            const std::size_t at = status.find(key);
+            if (at != std::string::npos) usage.switches += std::atoll(status.c_str() + at + key.size());
+        }
+    }
+    return usage;
+}
+
+// The Linux process of a Windows program started from a file: the one whose
+// command line names that file.
+long long UnixPidOf(const std::wstring& exe) {
+    std::string wanted;
+    for (const wchar_t c : exe) {
+        wanted += c < 128 ? static_cast<char>(std::tolower(static_cast<int>(c))) : '?';
+    }
+    for (const std::wstring& pid : NumberedEntries(L"Z:\\proc")) {
+        std::string command = ReadWhole(L"Z:\\proc\\" + pid + L"\\cmdline");
+        for (char& c : command) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        if (command.find(wanted) != std::string::npos) return std::wcstoll(pid.c_str(), nullptr, 10);
+    }
+    return 0;
+}
+
+long long PidFromEnvironment(const char* name) {
+    const char* value = std::getenv(name);
+    return value != nullptr ? std::atoll(value) : 0;
+}
+
+// ------------------------------------------------------------ the program
+
+// A temporary copy of the program's folder: the program, the bare window
+// and the notes file.
 class ProgramCopy {
 public:
     ProgramCopy() {
@@ -55,15 +154,18 @@ public:
         GetTempPathW(MAX_PATH, temp);
         folder_ = std::wstring(temp) + L"orvanta-idle-" + std::to_wstring(GetCurrentProcessId()) + L"\\";
         CreateDirectoryW(folder_.c_str(), nullptr);
-        ok_ = CopyFileW((BinFolder() + L"Orvanta.exe").c_str(), Exe().c_str(), FALSE) != FALSE;
+        ok_ = CopyFileW((BinFolder() + L"Orvanta.exe").c_str(), Exe().c_str(), FALSE) != FALSE &&
+              CopyFileW((BinFolder() + L"BareWindow.exe").c_str(), Bare().c_str(), FALSE) != FALSE;
     }
     ~ProgramCopy() {
         DeleteFileW(Exe().c_str());
+        DeleteFileW(Bare().c_str());
         DeleteFileW((folder_ + L"main.ini").c_str());
         RemoveDirectoryW(folder_.c_str());
     }
     bool Ok() const { return ok_; }
     std::wstring Exe() const { return folder_ + L"Orvanta.exe"; }
+    std::wstring Bare() const { return folder_ + L"BareWindow.exe"; }
     const std::wstring& Folder() const { return folder_; }
 
     // One note, for today, in the user's date format, as the program writes it.
@@ -87,6 +189,10 @@ public:
         std::wstring command = L"\"" + exe + L"\"";
         started_ = CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, folder.c_str(), &si,
                                   &pi_) != FALSE;
+        if (started_) {
+            WaitForInputIdle(pi_.hProcess, 15000);
+            unix_pid_ = UnixPidOf(exe);
+        }
     }
     ~Process() {
         if (started_) {
@@ -100,6 +206,7 @@ public:
     bool Started() const { return started_; }
     HANDLE Handle() const { return pi_.hProcess; }
     DWORD Id() const { return pi_.dwProcessId; }
+    long long UnixPid() const { return unix_pid_; }
 
     double CpuSeconds() const {
         FILETIME created, exited, kernel, user;
@@ -111,20 +218,29 @@ public:
     }
 
     struct Memory {
-        double working_set_mib = 0;
-        double private_mib = 0;
+        double working_set_mib = 0;  // GetProcessMemoryInfo
+        double private_mib = 0;      // its PrivateUsage (which Wine leaves 0 for another process)
+        double anonymous_mib = 0;    // Linux's RssAnon: resident memory of the process's own
     };
     Memory MemoryNow() const {
         PROCESS_MEMORY_COUNTERS_EX counters{};
         counters.cb = sizeof counters;
         GetProcessMemoryInfo(pi_.hProcess, reinterpret_cast<PROCESS_MEMORY_COUNTERS*>(&counters), sizeof counters);
-        return {static_cast<double>(counters.WorkingSetSize) / (1024.0 * 1024.0),
-                static_cast<double>(counters.PrivateUsage) / (1024.0 * 1024.0)};
+        Memory memory{static_cast<double>(counters.WorkingSetSize) / (1024.0 * 1024.0),
+                      static_cast<double>(counters.PrivateUsage) / (1024.0 * 1024.0), 0};
+        if (unix_pid_ > 0) {
+            const std::string status = ReadWhole(ProcFolder(unix_pid_) + L"\\status");
+            const std::string key = "\nRssAnon:";
+            const std::size_t at = status.find(key);
+            if (at != std::string::npos) memory.anonymous_mib = std::atof(status.c_str() + at + key.size()) / 1024.0;
+        }
+        return memory;
     }
 
 private:
     PROCESS_INFORMATION pi_{};
     bool started_ = false;
+    long long unix_pid_ = 0;
 };
 
 struct WindowSearch {
@@ -240,11 +356,32 @@ struct MemoryRow {
     Process::Memory memory;
 };
 
-// Idles for the given seconds and gives the CPU seconds the process took.
-double IdleCpu(const Process& process, int seconds) {
-    const double before = process.CpuSeconds();
+// What a stretch of idling cost.
+struct IdleCost {
+    double process_cpu = 0;  // GetProcessTimes, kernel + user
+    double unix_cpu = 0;     // the same from the Linux side
+    long long switches = 0;  // the program's context switches
+    double server_cpu = 0;   // this session's wineserver
+    double xvfb_cpu = 0;     // and its X server
+};
+
+struct Snapshot {
+    double process_cpu;
+    UnixUsage program, server, xvfb;
+};
+
+Snapshot Take(const Process& process) {
+    return {process.CpuSeconds(), ReadUnixUsage(process.UnixPid()),
+            ReadUnixUsage(PidFromEnvironment("ORV_WINESERVER_PID")), ReadUnixUsage(PidFromEnvironment("ORV_XVFB_PID"))};
+}
+
+IdleCost IdleFor(const Process& process, int seconds) {
+    const Snapshot before = Take(process);
     Sleep(static_cast<DWORD>(seconds) * 1000);
-    return process.CpuSeconds() - before;
+    const Snapshot after = Take(process);
+    return {after.process_cpu - before.process_cpu, after.program.cpu_seconds - before.program.cpu_seconds,
+            after.program.switches - before.program.switches, after.server.cpu_seconds - before.server.cpu_seconds,
+            after.xvfb.cpu_seconds - before.xvfb.cpu_seconds};
 }
 
 int Fail(const char* what) {
@@ -260,21 +397,22 @@ int wmain(int argc, wchar_t** argv) {
     orv::platform::InstallPlatformSources();
     orv::platform::RereadLocaleDateSettings();
 
+    ProgramCopy copy;
+    if (!copy.Ok()) return Fail("cannot copy Orvanta.exe and BareWindow.exe to a temporary folder");
+
     // The floor: the bare window idling.
-    double bare_cpu = 0;
+    IdleCost bare_cost;
     Process::Memory bare_memory;
     {
-        Process bare(BinFolder() + L"BareWindow.exe", BinFolder());
+        Process bare(copy.Bare(), copy.Folder());
         if (!bare.Started() || WaitForWindow(bare.Id(), L"TBareWindow") == nullptr) return Fail("no bare window");
         ParkPointer();
         Sleep(kSettle);
         bare_memory = bare.MemoryNow();
-        bare_cpu = IdleCpu(bare, seconds);
+        bare_cost = IdleFor(bare, seconds);
         PostMessageW(VisibleWindow(bare.Id(), L"TBareWindow"), WM_CLOSE, 0, 0);
     }
 
-    ProgramCopy copy;
-    if (!copy.Ok()) return Fail("cannot copy Orvanta.exe to a temporary folder");
     copy.WriteNoteForToday();
     Process program(copy.Exe(), copy.Folder());
     if (!program.Started()) return Fail("Orvanta.exe did not start");
@@ -287,7 +425,7 @@ int wmain(int argc, wchar_t** argv) {
     std::vector<MemoryRow> memory;
     memory.push_back({"after start", program.MemoryNow()});
 
-    // Each window in turn, measured while open, then closed again.
+    // Each window in turn, measured while open, then closed by its key.
     struct Opening {
         const char* what;
         std::function<void()> open;
@@ -343,13 +481,13 @@ int wmain(int argc, wchar_t** argv) {
     BringToFront(main);
     ParkPointer();
     Sleep(kSettle);
-    const double shown_cpu = IdleCpu(program, seconds);
+    const IdleCost shown = IdleFor(program, seconds);
 
     // 2. In the tray: minimising the main window minimises the application.
     PostMessageW(main, WM_SYSCOMMAND, SC_MINIMIZE, 0);
     if (!WaitFor([&] { return !IsWindowVisible(main); })) return Fail("the main window did not go to the tray");
     Sleep(kSettle);
-    const double tray_cpu = IdleCpu(program, seconds);
+    const IdleCost tray = IdleFor(program, seconds);
 
     // 3. Back from the tray as a second start brings it, then the Notes
     // window with the note selected from the keyboard.
@@ -372,25 +510,37 @@ int wmain(int argc, wchar_t** argv) {
     }
     ParkPointer();
     Sleep(kSettle);
-    const double notes_cpu = IdleCpu(program, seconds);
-    memory.push_back({"Notes window showing a note, after the idle run", program.MemoryNow()});
+    const IdleCost notes_cost = IdleFor(program, seconds);
+    memory.push_back({"Notes window showing a note, after its idle run", program.MemoryNow()});
 
     PostMessageW(notes, WM_CLOSE, 0, 0);
     WaitGone(pid, L"TPrazDay");
     PostMessageW(main, WM_CLOSE, 0, 0);
     if (WaitForSingleObject(program.Handle(), 15000) != WAIT_OBJECT_0) return Fail("Orvanta.exe did not end");
 
-    std::printf("CPU time (kernel + user) over %d s of idling, under this system:\n", seconds);
-    std::printf("  BareWindow.exe, one empty window shown          %7.3f s\n", bare_cpu);
-    std::printf("  Orvanta.exe, main window shown and active       %7.3f s\n", shown_cpu);
-    std::printf("  Orvanta.exe, in the tray                        %7.3f s\n", tray_cpu);
-    std::printf("  Orvanta.exe, Notes window showing a note        %7.3f s\n", notes_cpu);
-    std::printf("memory (working set / private bytes):\n");
-    std::printf("  %-52s %6.1f MiB / %6.1f MiB\n", "BareWindow.exe", bare_memory.working_set_mib,
-                bare_memory.private_mib);
-    for (const MemoryRow& row : memory) {
-        std::printf("  Orvanta.exe, %-39s %6.1f MiB / %6.1f MiB\n", row.what.c_str(), row.memory.working_set_mib,
-                    row.memory.private_mib);
+    std::printf("%d s of idling under this system: CPU seconds of the program (GetProcessTimes, and Linux's\n"
+                "count), its threads' context switches, and the CPU seconds of the session's wineserver and Xvfb:\n",
+                seconds);
+    std::printf("  %-45s %8s %8s %9s %10s %8s\n", "", "process", "linux", "switches", "wineserver", "Xvfb");
+    const auto cost_row = [](const char* what, const IdleCost& c) {
+        std::printf("  %-45s %8.3f %8.2f %9lld %10.2f %8.2f\n", what, c.process_cpu, c.unix_cpu, c.switches,
+                    c.server_cpu, c.xvfb_cpu);
+    };
+    cost_row("BareWindow.exe, one empty window shown", bare_cost);
+    cost_row("Orvanta.exe, main window shown and active", shown);
+    cost_row("Orvanta.exe, in the tray", tray);
+    cost_row("Orvanta.exe, Notes window showing a note", notes_cost);
+    if (program.UnixPid() == 0) std::printf("  (the program's Linux process was not found: no Linux figures)\n");
+
+    std::printf("memory in MiB: working set and private bytes as Wine reports them, and the resident memory of\n"
+                "the process's own (RssAnon) from Linux; each box or window measured while open, then closed:\n");
+    std::printf("  %-62s %8s %8s %8s\n", "", "working", "private", "RssAnon");
+    const auto memory_row = [](const std::string& what, const Process::Memory& m) {
+        std::printf("  %-62s %8.1f %8.1f %8.1f\n", what.c_str(), m.working_set_mib, m.private_mib, m.anonymous_mib);
+    };
+    memory_row("BareWindow.exe", bare_memory);
+    for (const MemoryRow& r : memory) {
+        memory_row("Orvanta.exe, " + r.what, r.memory);
     }
     return 0;
 }
