@@ -7,8 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
-#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -279,6 +279,7 @@ protected:
 TEST_F(KeyboardWalkTest, EveryMenuCommandByItsMnemonicsAndByItsShortcut) {
     enum class Effect { AddSubtract, Notes, Box, ShellOpens };
     struct Case {
+        UINT command;  // its id, in the menu bar or the system menu
         const char* name;
         Keys by_menu;
         Keys by_shortcut;
@@ -286,25 +287,37 @@ TEST_F(KeyboardWalkTest, EveryMenuCommandByItsMnemonicsAndByItsShortcut) {
         std::string expected;  // the box's caption, the file opened
     };
     const std::vector<Case> cases = {
-        {"&Расчеты / &Прибавить/Отнять...", Keys().AltTap().Char(L'р').Char(L'п'), Keys().With(VK_CONTROL, 'P'),
+        {kCmdAddSubtract, "&Расчеты / &Прибавить/Отнять...", Keys().AltTap().Char(L'р').Char(L'п'), Keys().With(VK_CONTROL, 'P'),
          Effect::AddSubtract, ""},
-        {"&Расчеты / &Заметки...", Keys().AltTap().Char(L'р').Char(L'з'), Keys().With(VK_CONTROL, 'D'),
+        {kCmdNotes, "&Расчеты / &Заметки...", Keys().AltTap().Char(L'р').Char(L'з'), Keys().With(VK_CONTROL, 'D'),
          Effect::Notes, ""},
-        {"&Справка / &История версий...", Keys().AltTap().Char(L'с').Char(L'и'), Keys().With(VK_CONTROL, 'H'),
+        {kCmdVersionHistory, "&Справка / &История версий...", Keys().AltTap().Char(L'с').Char(L'и'), Keys().With(VK_CONTROL, 'H'),
          Effect::ShellOpens, HistoryPath(*shell_)},
         // No mnemonic of its own: the arrow to it, then Enter.
-        {"&Справка / О программе...", Keys().AltTap().Char(L'с').Tap(VK_DOWN).Tap(VK_RETURN), Keys().Tap(VK_F1),
+        {kCmdAbout, "&Справка / О программе...", Keys().AltTap().Char(L'с').Tap(VK_DOWN).Tap(VK_RETURN), Keys().Tap(VK_F1),
          Effect::Box, "О программе..."},
-        {"&Программа / &Tikkron...", Keys().AltTap().Char(L'п').Char(L't'), Keys().With(VK_CONTROL, 'N'),
+        {kCmdTimeSync, "&Программа / &Tikkron...", Keys().AltTap().Char(L'п').Char(L't'), Keys().With(VK_CONTROL, 'N'),
          Effect::ShellOpens, TimeSyncPath(*shell_)},
         // The title-bar button's statistics: the system menu's item (its
         // mnemonic clear of the system's own items, "&Свернуть" among them),
         // and no shortcut (the tray menu's item has none either).
-        {"system menu / С&татистика...", Keys().With(VK_MENU, VK_SPACE).Char(L'т'), Keys(), Effect::Box,
+        {kSysCmdStatistics, "system menu / С&татистика...", Keys().With(VK_MENU, VK_SPACE).Char(L'т'), Keys(), Effect::Box,
          "Статистика"},
     };
     ASSERT_EQ(GetMenuState(Main()->N1, kCmdTimeSync, MF_BYCOMMAND) & MF_GRAYED, 0u)
         << "the utility's stand-in is in place";
+    // Every item of the menu bar is walked here (its exit in the next test).
+    for (int i = 0; i < GetMenuItemCount(Main()->MainMenu1); ++i) {
+        const HMENU popup = GetSubMenu(Main()->MainMenu1, i);
+        for (int j = 0; j < GetMenuItemCount(popup); ++j) {
+            const UINT id = GetMenuItemID(popup, j);
+            if (id == 0 || id == static_cast<UINT>(-1)) continue;  // a separator, a submenu
+            const bool walked = id == kCmdExit || std::any_of(cases.begin(), cases.end(), [id](const Case& c) {
+                                    return c.command == id;
+                                });
+            EXPECT_TRUE(walked) << "menu " << i << ", item " << j << " (id " << id << ") is not walked";
+        }
+    }
 
     for (const Case& c : cases) {
         for (const bool by_menu : {true, false}) {
