@@ -1,6 +1,7 @@
 // What Orvanta.exe costs while nobody touches it, under Wine, in one run:
 //   CPU time over a stretch of idling in three states: the main window
-//   shown, the program in the tray, and the Notes window open with a note
+//   shown (the focus in the left calendar, then in the left date field,
+//   whose caret blinks), the program in the tray, and the Notes window open with a note
 //   shown (whose clock line ticks each second); the bare window of the
 //   start-up benchmark idles as well, for the floor that any window of this
 //   system costs. Under Wine a window's messages and drawing are served by
@@ -483,6 +484,22 @@ int wmain(int argc, wchar_t** argv) {
     Sleep(kSettle);
     const IdleCost shown = IdleFor(program, seconds);
 
+    // 1b. The same with the focus in the left date field, whose caret (the
+    // system's) blinks: Tab from the left calendar to the right one, the
+    // result pane, the left field.
+    PressKey(VK_TAB);
+    PressKey(VK_TAB);
+    PressKey(VK_TAB);
+    GUITHREADINFO gui{};
+    gui.cbSize = sizeof gui;
+    GetGUIThreadInfo(GetWindowThreadProcessId(main, nullptr), &gui);
+    wchar_t focus_class[64] = {};
+    GetClassNameW(gui.hwndFocus, focus_class, 64);
+    if (std::wstring(focus_class) != L"TsDateEdit") return Fail("Tab did not reach the left date field");
+    ParkPointer();
+    Sleep(kSettle);
+    const IdleCost in_field = IdleFor(program, seconds);
+
     // 2. In the tray: minimising the main window minimises the application.
     PostMessageW(main, WM_SYSCOMMAND, SC_MINIMIZE, 0);
     if (!WaitFor([&] { return !IsWindowVisible(main); })) return Fail("the main window did not go to the tray");
@@ -528,6 +545,7 @@ int wmain(int argc, wchar_t** argv) {
     };
     cost_row("BareWindow.exe, one empty window shown", bare_cost);
     cost_row("Orvanta.exe, main window shown and active", shown);
+    cost_row("Orvanta.exe, the same, focus in a date field", in_field);
     cost_row("Orvanta.exe, in the tray", tray);
     cost_row("Orvanta.exe, Notes window showing a note", notes_cost);
     if (program.UnixPid() == 0) std::printf("  (the program's Linux process was not found: no Linux figures)\n");
