@@ -258,6 +258,20 @@ void TPrOt::FormClose() {
 
 LRESULT TPrOt::FormMessage(UINT message, WPARAM wparam, LPARAM lparam) {
     switch (message) {
+    case WM_COMMAND:
+        // Enter and Esc from the dialog keys: Enter computes as
+        // "Подсчитать" does (when it is enabled), Esc closes.
+        if (LOWORD(wparam) == IDOK && lparam == 0) {
+            if (IsWindowEnabled(sButton1->Handle())) {
+                SendMessageW(sButton1->Handle(), BM_CLICK, 0, 0);
+            }
+            return 0;
+        }
+        if (LOWORD(wparam) == IDCANCEL && lparam == 0) {
+            SendMessageW(Handle(), WM_CLOSE, 0, 0);
+            return 0;
+        }
+        return DefaultHandling(message, wparam, lparam);
     case WM_CLOSE:
         FormClose();
         return 0;

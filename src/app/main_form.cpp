@@ -54,6 +54,13 @@ TMainForm::TMainForm(TrayApplication& application, MainFormWindows& windows)
     FormDpiChanged();  // the form's font
     BuildControls();
 
+    // The title-bar button's statistics from the keyboard: Alt+Space, then
+    // the mnemonic (not the tray item's "С", which the system's "&Свернуть"
+    // takes).
+    const HMENU system_menu = GetSystemMenu(Handle(), FALSE);
+    AppendMenuW(system_menu, MF_SEPARATOR, 0, nullptr);
+    AppendMenuW(system_menu, MF_STRING, kSysCmdStatistics, platform::Widen("С&татистика...").c_str());
+
     TrayIcon1 = std::make_unique<TTrayIcon>(Handle(), application);
     TrayIcon1->ActOnMinimize = true;
     TrayIcon1->SetHint("Orvanta");
@@ -341,6 +348,10 @@ LRESULT TMainForm::FormMessage(UINT message, WPARAM wparam, LPARAM lparam) {
         }
         break;
     case WM_SYSCOMMAND:
+        if ((wparam & 0xFFF0) == kSysCmdStatistics) {
+            ShowStatistics();
+            return 0;
+        }
         if ((wparam & 0xFFF0) == SC_MINIMIZE) {
             // Minimising the main window minimises the application.
             SendMessageW(GetWindow(Handle(), GW_OWNER), WM_SYSCOMMAND, SC_MINIMIZE, 0);

@@ -38,6 +38,11 @@ enum MainCommand : UINT {
     kCmdTimeSync = 1012,        // Tikkron1 "&Tikkron..." (Ctrl+N)
 };
 
+// The statistics in the window's system menu (Alt+Space), the keyboard's way
+// to what the extra title-bar button shows; a multiple of 16 below 0xF000,
+// as system menu commands are.
+inline constexpr UINT kSysCmdStatistics = 0x0110;
+
 // Control ids in the main window.
 enum MainFormControl : UINT {
     kCalendar1Id = 101,

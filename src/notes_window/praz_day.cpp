@@ -306,6 +306,24 @@ LRESULT TPrazDay::FormMessage(UINT message, WPARAM wparam, LPARAM lparam) {
             return 0;
         }
         break;
+    case WM_COMMAND:
+        // Enter and Esc from the dialog keys: Enter in the list hands its
+        // date over as a double click does, elsewhere it adds the note.
+        if (LOWORD(wparam) == IDOK && lparam == 0) {
+            if (GetFocus() == sListBox1->Handle()) {
+                if (sListBox1->ItemIndex() >= 0) {
+                    sListBox1DblClick();
+                }
+            } else if (IsWindowEnabled(sButton1->Handle())) {
+                SendMessageW(sButton1->Handle(), BM_CLICK, 0, 0);
+            }
+            return 0;
+        }
+        if (LOWORD(wparam) == IDCANCEL && lparam == 0) {
+            SendMessageW(Handle(), WM_CLOSE, 0, 0);
+            return 0;
+        }
+        break;
     case WM_CLOSE:
         FormClose();
         return 0;

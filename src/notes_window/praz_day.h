@@ -42,7 +42,8 @@ public:
     std::unique_ptr<ui::TsButton> sButton1;
     std::unique_ptr<ui::TsMemo> sMemo1;
     HMENU PopupMenu1 = nullptr;
-    static constexpr UINT N1 = 1;       // "Удалить..."
+    // "Удалить..."; not 1 (IDOK), which Enter sends to the window.
+    static constexpr UINT N1 = 101;
     static constexpr UINT_PTR Timer1 = 1;  // 999 ms: a clock line
     static constexpr UINT_PTR Timer2 = 2;  // 1000 ms: the oldest clock line goes
 

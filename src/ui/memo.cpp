@@ -7,7 +7,16 @@ namespace orv::ui {
 
 namespace {
 constexpr wchar_t kClassName[] = L"TsMemo";
+
+// The pane is read-only: Tab, Enter and Esc belong to the window around it.
+// A multi-line EDIT claims every key from the dialog keys (Tab would stay
+// in the pane), and its Esc there posts a close to its parent, the pane.
+LRESULT CALLBACK ReadOnlyEditProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
+    const auto original = reinterpret_cast<WNDPROC>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+    const LRESULT result = CallWindowProcW(original, hwnd, message, wparam, lparam);
+    return message == WM_GETDLGCODE ? (result & ~static_cast<LRESULT>(DLGC_WANTALLKEYS)) : result;
 }
+}  // namespace
 
 TsMemo::TsMemo(const Args& args)
     : background_(args.background), text_color_(args.text_color), font_height_(args.font_height) {
@@ -19,12 +28,16 @@ TsMemo::TsMemo(const Args& args)
     // The text lives in the EDIT inside.
     WindowArgs window = ChildArgs(args, WS_VISIBLE | WS_CLIPCHILDREN | WS_CLIPSIBLINGS);
     window.caption.clear();
+    // Tab from the window's dialog keys finds the EDIT's tab stop inside.
+    window.ex_style |= WS_EX_CONTROLPARENT;
     CreateOf(kClassName, window);
 
     RECT client;
     GetClientRect(Handle(), &client);
     edit_ = CreateWindowExW(0, L"EDIT", L"", WS_CHILD | WS_VISIBLE | WS_TABSTOP | ES_MULTILINE | ES_READONLY | ES_AUTOVSCROLL,
                             0, 0, client.right, client.bottom, Handle(), nullptr, GetModuleHandleW(nullptr), nullptr);
+    SetWindowLongPtrW(edit_, GWLP_USERDATA, GetWindowLongPtrW(edit_, GWLP_WNDPROC));
+    SetWindowLongPtrW(edit_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&ReadOnlyEditProc));
     ApplyFont();
     SetLinesFrom(args.caption);  // no caption: one empty line
 }
