@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <optional>
 
+#include "ui/dark_menu.h"
 #include "ui/palette.h"
 #include <vector>
 
@@ -71,6 +72,7 @@ void Form::CreateForm(const FormArgs& args) {
     dialog_keys_ = args.dialog_keys;
 
     if (args.menu != nullptr) {
+        MakeMenuDark(args.menu);
         SetMenu(Handle(), args.menu);
         // The menu bar can wrap onto two lines: keep the client area the
         // layout's size.

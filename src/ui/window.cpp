@@ -1,8 +1,10 @@
 #include "ui/window.h"
 
+#include <optional>
 #include <stdexcept>
 
 #include "platform/text.h"
+#include "ui/dark_menu.h"
 
 namespace orv::ui {
 namespace {
@@ -85,6 +87,9 @@ void Window::CreateOf(const wchar_t* class_name, const WindowArgs& args) {
     if (hwnd == nullptr) {
         throw std::runtime_error("CreateWindowEx failed");
     }
+    if ((args.style & WS_CHILD) == 0) {
+        UseDarkTitleBar(hwnd);
+    }
 }
 
 LRESULT Window::HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) {
@@ -113,7 +118,20 @@ LRESULT CALLBACK Window::Dispatch(HWND hwnd, UINT message, WPARAM wparam, LPARAM
     }
     LRESULT result = 0;
     try {
-        result = self->HandleMessage(message, wparam, lparam);
+        // The dark menus' items are drawn here for every window that owns a menu.
+        if (const std::optional<LRESULT> menu_result = HandleDarkMenuMessage(hwnd, message, wparam, lparam)) {
+            result = *menu_result;
+        } else {
+            result = self->HandleMessage(message, wparam, lparam);
+        }
+        // After the window's own look at the popup: items it added or
+        // replaced are made dark too. The window menu stays the system's.
+        if (message == WM_INITMENUPOPUP && HIWORD(lparam) == 0) {
+            MakeMenuDark(reinterpret_cast<HMENU>(wparam));
+        }
+        if (message == WM_NCPAINT || message == WM_NCACTIVATE) {
+            PaintMenuBarRest(hwnd);
+        }
     } catch (const std::exception& e) {
         if (ExceptionHandler()) {
             ExceptionHandler()(e);
