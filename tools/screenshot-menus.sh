@@ -14,12 +14,13 @@ exec tools/wine-run.sh win64 bash -c '
   bin=build/win64/bin
   out=$1
   probe() { "$WINE" "$bin/orvprobe.exe" "$@" | tr -d "\r"; }
-  # shot <file> <window class> <extra pixels to the right for a submenu>:
-  # the window and the open popup menu, clipped to the screen.
+  # shot <file> <window class> <extra pixels to the right> [<extra above>]:
+  # the window and the open popup menu (a submenu needs the extras),
+  # clipped to the screen.
   shot() {
     read -r l t r b < <(probe rect "$2" -)
     read -r ml mt mr mb < <(probe rect "#32768" - || echo "$l $t $r $b")
-    x0=$(( l < ml ? l : ml )); y0=$(( t < mt ? t : mt ))
+    x0=$(( l < ml ? l : ml )); y0=$(( (t < mt ? t : mt) - ${4:-0} ))
     x1=$(( (r > mr ? r : mr) + $3 )); y1=$(( b > mb ? b : mb ))
     x0=$(( x0 < 0 ? 0 : x0 )); y0=$(( y0 < 0 ? 0 : y0 ))
     x1=$(( x1 > 1024 ? 1024 : x1 )); y1=$(( y1 > 768 ? 768 : y1 ))
@@ -51,7 +52,7 @@ exec tools/wine-run.sh win64 bash -c '
   read -r cl ct cr cb < <(probe child TMainForm - TsMonthCalendar 0 rect)
   xdotool mousemove $(( (cl + cr) / 2 )) $(( ct + 10 )) click 1; sleep 1
   xdotool key Down Down Down Down Down Down Right; sleep 1
-  shot menu-year-month.png TMainForm 160
+  shot menu-year-month.png TMainForm 160 140
   xdotool key Escape Escape; sleep 0.5
 
   # The notes window (Ctrl+D) and its list'"'"'s popup menu.

@@ -33,7 +33,7 @@ std::optional<LRESULT> HandleDarkMenuMessage(HWND owner, UINT message, WPARAM wp
 // Paints the part of a window's dark menu bar that no item covers (and the
 // line between the bar and the client area) in the dark background, for
 // systems that fill it with their own colour. For after the default
-// WM_NCPAINT and WM_NCACTIVATE.
+// WM_NCPAINT, WM_NCACTIVATE and WM_SETTEXT.
 void PaintMenuBarRest(HWND window);
 
 // The mnemonic of a menu text: the character after the first single '&'

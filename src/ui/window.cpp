@@ -129,7 +129,8 @@ LRESULT CALLBACK Window::Dispatch(HWND hwnd, UINT message, WPARAM wparam, LPARAM
         if (message == WM_INITMENUPOPUP && HIWORD(lparam) == 0) {
             MakeMenuDark(reinterpret_cast<HMENU>(wparam));
         }
-        if (message == WM_NCPAINT || message == WM_NCACTIVATE) {
+        // The default handling of these repaints the frame, the menu bar too.
+        if (message == WM_NCPAINT || message == WM_NCACTIVATE || message == WM_SETTEXT) {
             PaintMenuBarRest(hwnd);
         }
     } catch (const std::exception& e) {

@@ -428,6 +428,12 @@ TEST_F(DarkMenuGui, TheMenuBarAndAnOpenPopupAreDarkOnTheScreen) {
     const Pixels strip = Pixels::OfScreen(bar.rcBar);
     EXPECT_GT(strip.DarkShare(), 0.8);
     EXPECT_LT(strip.LightShare(), 0.1);
+    // A new caption repaints the whole frame, the menu bar with it.
+    SetWindowTextW(form_->Handle(), L"renamed");
+    test::PumpMessages(100);
+    const Pixels renamed = Pixels::OfScreen(bar.rcBar);
+    EXPECT_GT(renamed.DarkShare(), 0.8);
+    EXPECT_LT(renamed.LightShare(), 0.1);
 
     double popup_dark = 0;
     double popup_light = 1;
