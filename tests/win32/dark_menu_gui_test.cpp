@@ -483,6 +483,12 @@ TEST(DarkMenuProgram, TheMainWindowsMenusAreDarkAndKeepTheirTexts) {
         }
     }
     EXPECT_EQ(MenuString(main.MainMenu1, 0), L"&Программа");
+    // Where the system leaves the letters of owner-drawn items to their
+    // owner, Cyrillic ones match either case.
+    for (const wchar_t key : {L'р', L'Р'}) {
+        EXPECT_EQ(SendMessageW(main.Handle(), WM_MENUCHAR, MAKEWPARAM(key, 0), reinterpret_cast<LPARAM>(main.MainMenu1)),
+                  MAKELRESULT(1, MNC_EXECUTE));
+    }
     MENUBARINFO bar{};
     bar.cbSize = sizeof bar;
     ASSERT_TRUE(GetMenuBarInfo(main.Handle(), OBJID_MENU, 0, &bar));
