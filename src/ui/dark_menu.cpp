@@ -242,6 +242,40 @@ void DrawSubmenuArrow(HDC dc, const RECT& r, COLORREF color) {
     DeleteObject(brush);
 }
 
+// The system frames a popup menu in its light grey: the frame is drawn over
+// in the dark look, through the menu window's whole-window DC where it lies
+// outside the client area, else (some systems draw it inside, before the
+// items) through its client DC: the items' DC is clipped to the item. Runs
+// with each item drawn, after the system drew its frame.
+void DarkenPopupBorder(HDC item_dc) {
+    const HWND popup = WindowFromDC(item_dc);
+    wchar_t class_name[16] = {};
+    if (popup == nullptr || GetClassNameW(popup, class_name, 16) == 0 || lstrcmpW(class_name, L"#32768") != 0) {
+        return;
+    }
+    RECT window{};
+    GetWindowRect(popup, &window);
+    POINT origin{0, 0};
+    ClientToScreen(popup, &origin);
+    RECT client{};
+    GetClientRect(popup, &client);
+    const RECT whole{0, 0, window.right - window.left, window.bottom - window.top};
+    const HBRUSH frame = CreateSolidBrush(palette::kMenuFrame);
+    if (EqualRect(&client, &whole) && origin.x == window.left && origin.y == window.top) {
+        const HDC dc = GetDC(popup);
+        FrameRect(dc, &client, frame);
+        ReleaseDC(popup, dc);
+    } else {
+        OffsetRect(&client, origin.x - window.left, origin.y - window.top);
+        const HDC dc = GetWindowDC(popup);
+        ExcludeClipRect(dc, client.left, client.top, client.right, client.bottom);
+        FillRect(dc, &whole, MenuBrush());
+        FrameRect(dc, &whole, frame);
+        ReleaseDC(popup, dc);
+    }
+    DeleteObject(frame);
+}
+
 bool Draw(HWND owner, const DRAWITEMSTRUCT& item) {
     const auto menu = reinterpret_cast<HMENU>(item.hwndItem);
     if (menu == nullptr || !IsMenu(menu)) {
@@ -310,6 +344,9 @@ bool Draw(HWND owner, const DRAWITEMSTRUCT& item) {
         SelectObject(dc, old_font);
         SetTextColor(dc, old_color);
         SetBkMode(dc, old_mode);
+    }
+    if (!bar) {
+        DarkenPopupBorder(dc);
     }
     // The system would draw its own submenu arrow over ours.
     ExcludeClipRect(dc, r.left, r.top, r.right, r.bottom);

@@ -28,6 +28,7 @@ inline constexpr COLORREF kFocusFrame = RGB(170, 200, 235);
 inline constexpr COLORREF kMenu = kWindowDark;
 inline constexpr COLORREF kMenuHot = kAccent;  // the highlighted item
 inline constexpr COLORREF kMenuSeparator = kFrameLight;
+inline constexpr COLORREF kMenuFrame = kFrameLight;  // a popup menu's border
 
 // A pale tint of c (towards white by amount/255).
 constexpr COLORREF Tint(COLORREF c, int amount) {

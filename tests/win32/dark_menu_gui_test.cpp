@@ -144,10 +144,10 @@ public:
         return ink;
     }
 
-    // The brightest pixel of x in [left, right).
-    int BrightestIn(int left, int right) const {
+    // The brightest pixel of x in [left, right) (and y in [top, bottom)).
+    int BrightestIn(int left, int right, int top = 0, int bottom = -1) const {
         int brightest = 0;
-        for (int y = 0; y < height_; ++y) {
+        for (int y = std::max(top, 0); y < (bottom < 0 ? height_ : std::min(bottom, height_)); ++y) {
             for (int x = std::max(left, 0); x < std::min(right, width_); ++x) {
                 brightest = std::max(brightest, Brightness(At(x, y)));
             }
@@ -437,6 +437,7 @@ TEST_F(DarkMenuGui, TheMenuBarAndAnOpenPopupAreDarkOnTheScreen) {
 
     double popup_dark = 0;
     double popup_light = 1;
+    int popup_top_edge = 255;
     int ruler_marks_unchecked = -1;
     int ruler_marks_checked = -1;
     // Ruler's: the keyboard highlights the first item, not this one.
@@ -452,6 +453,7 @@ TEST_F(DarkMenuGui, TheMenuBarAndAnOpenPopupAreDarkOnTheScreen) {
         const Pixels popup = Pixels::OfScreen(r);
         popup_dark = popup.DarkShare();
         popup_light = popup.LightShare();
+        popup_top_edge = popup.BrightestIn(0, popup.Width(), 0, 1);
         ruler_marks_unchecked = ruler_marks();
         test::PressKey(VK_ESCAPE);
     });
@@ -459,6 +461,7 @@ TEST_F(DarkMenuGui, TheMenuBarAndAnOpenPopupAreDarkOnTheScreen) {
     // and the frame.
     EXPECT_GT(popup_dark, 0.5);
     EXPECT_LT(popup_light, 0.1);
+    EXPECT_LT(popup_top_edge, 150) << "no light border";
     CheckMenuItem(form_->view, kRuler, MF_BYCOMMAND | MF_CHECKED);
     WithBarPopup('V', [&](HWND) {
         ruler_marks_checked = ruler_marks();
