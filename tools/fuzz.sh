@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Fuzzes the readers of the portable core with libFuzzer, natively with clang
-# and AddressSanitizer and UndefinedBehaviorSanitizer: configures and builds
+# Fuzzes the readers of the portable core and the time client's check of a
+# reply with libFuzzer, natively with clang and AddressSanitizer and
+# UndefinedBehaviorSanitizer: configures and builds
 # build/fuzz, then runs each target of fuzz/ for the given number of seconds
 # (default 60), one after another on one core, starting from a fresh copy of
 # its seed corpus in build/fuzz/corpus/<target>. The tree's corpus is never
@@ -48,6 +49,7 @@ cmake --build build/fuzz -j 2 >/dev/null || { cmake --build build/fuzz -j 1; exi
 max_len() {
   case $1 in
     whole_number) echo 64 ;;
+    sntp_reply) echo 256 ;;
     date_text | date_field) echo 128 ;;
     date_pattern) echo 512 ;;
     *) echo 4096 ;;

@@ -5,7 +5,8 @@
 # 64-bit Windows build (core and program) under 64-bit Wine on a private
 # display, and the 32-bit Windows build likewise under 32-bit Wine. The 32-bit
 # build is always compiled; its tests run only where this machine starts
-# 32-bit programs, and the summary says when they did not.
+# 32-bit programs, and the summary says when they did not. Last, the two
+# packages (tools/package.sh), made twice and compared byte for byte.
 set -uo pipefail
 cd "$(dirname "$(realpath "$0")")/.."
 bash tools/bootstrap.sh || exit 1
@@ -71,6 +72,26 @@ windows() {  # win64|win32, toolchain: build, then run its tests under Wine
 }
 windows win64 cmake/mingw-w64-x86_64.cmake
 windows win32 cmake/mingw-w64-i686.cmake
+
+# The packages from the builds above, made twice: the second time into a
+# folder of its own, and both must be the same to the byte.
+echo "== packages"
+if [ ! -f build/win64/bin/Orvanta.exe ] || [ ! -f build/win32/bin/Orvanta.exe ]; then
+  failed+=("packages: a Windows build is missing")
+elif bash tools/package.sh dist; then
+  ran+=(packages)
+  again=$(mktemp -d)
+  if bash tools/package.sh "$again" >/dev/null; then
+    for zip in "$again"/*.zip; do
+      cmp "dist/$(basename "$zip")" "$zip" || failed+=("packages: $(basename "$zip") differs between two runs")
+    done
+  else
+    failed+=("packages (second run)")
+  fi
+  rm -rf "$again"
+else
+  failed+=(packages)
+fi
 
 echo "== summary"
 echo "ran: ${ran[*]:-nothing}"

@@ -1,6 +1,7 @@
 # Sourced by the Wine scripts: the environment for running one Windows build.
 # usage: . tools/wine-env.sh <win64|win32>
-# Sets WINEARCH, WINEPREFIX (build/<arch>/wineprefix, private to this tree),
+# Sets WINEARCH, WINEPREFIX (build/<arch>/wineprefix, private to this tree;
+# ORV_WINEPREFIX names another one: a run at another DPI, a fresh prefix),
 # WINE (the loader of that build's bitness), WINESERVER, WINEDEBUG and
 # WINEDLLOVERRIDES.
 # The loaders are named exactly: where the 32-bit Wine is installed,
@@ -37,5 +38,5 @@ if [ -z "$WINE" ] || [ -z "$WINESERVER" ]; then
   return 1
 fi
 export WINEARCH=$1 WINE WINESERVER
-export WINEPREFIX=$orv_root/build/$1/wineprefix
+export WINEPREFIX=${ORV_WINEPREFIX:-$orv_root/build/$1/wineprefix}
 export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="

@@ -2,6 +2,8 @@
 # Makes (once) the Wine prefix of one Windows build, build/<arch>/wineprefix:
 # one 1024x768 virtual desktop for every window, Wine's fonts, no crash
 # dialogs. A failure says which step failed and shows Wine's own words.
+# With ORV_WINE_DPI set, the prefix's screen has that DPI (LogPixels); it
+# takes effect for the Wine sessions started afterwards.
 # usage: tools/wine-prefix.sh <win64|win32>
 set -euo pipefail
 here=$(dirname "$(realpath "$0")")
@@ -34,5 +36,11 @@ fi
 step "setting the virtual desktop" "$WINE" reg add 'HKCU\Software\Wine\Explorer' /v Desktop /d Default /f
 step "setting the desktop size" "$WINE" reg add 'HKCU\Software\Wine\Explorer\Desktops' /v Default /d 1024x768 /f
 step "turning off crash dialogs" "$WINE" reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f
+if [ -n "${ORV_WINE_DPI:-}" ]; then
+  # Wine 8 follows either value; both are set, as Windows keeps both.
+  step "setting the DPI" "$WINE" reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$ORV_WINE_DPI" /f
+  step "setting the DPI" "$WINE" reg add 'HKLM\System\CurrentControlSet\Hardware Profiles\Current\Software\Fonts' \
+    /v LogPixels /t REG_DWORD /d "$ORV_WINE_DPI" /f
+fi
 "$WINESERVER" -w
 touch "$prefix/.orvanta-ready"

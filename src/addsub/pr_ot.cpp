@@ -2,6 +2,8 @@
 
 #include "addsub/pr_ot_texts.h"
 
+#include <algorithm>
+
 #include "dateengine/date_text.h"
 #include "dateengine/errors.h"
 #include "dateengine/shift_date.h"
@@ -14,8 +16,15 @@ namespace texts = pr_ot_texts;
 
 namespace {
 
-constexpr int kClientWidth = 305;
+// The right column starts here; it is 145 pixels wide, or as wide as the
+// caption "Вывести на календарь:" needs in the controls' font.
+constexpr int kRightColumn = 160;
+constexpr int kRightColumnWidth = 145;
 constexpr int kClientHeight = 201;
+
+int RightColumnWidth() {
+    return std::max(kRightColumnWidth, ui::GroupFrameWidthFor(texts::kShowOnCalendar));
+}
 
 enum PrOtControl : UINT {
     kParId = 201,
@@ -35,21 +44,22 @@ enum PrOtControl : UINT {
 }  // namespace
 
 TPrOt::TPrOt(HWND owner, ui::MainCalendars& main) : ui::Form("PrOt"), owner_(owner), main_(main) {
-    CreateForm(ui::ToolWindowArgs(kPrOtClass, texts::kCaption, kClientWidth, kClientHeight, owner));
-    BuildControls();
+    const int column = RightColumnWidth();
+    CreateForm(ui::ToolWindowArgs(kPrOtClass, texts::kCaption, kRightColumn + column, kClientHeight, owner));
+    BuildControls(column);
     ShowWindow(Handle(), SW_SHOW);
 }
 
 TPrOt::~TPrOt() = default;
 
-void TPrOt::BuildControls() {
+void TPrOt::BuildControls(int column) {
     // Created in the tab order: Par, Vel, sEdit1, sButton1, sGroupBox1 and
     // sGroupBox2 with their controls.
     ui::TsRadioGroup::Args par;
     par.parent = Handle();
     par.id = kParId;
-    par.x = 160;
-    par.width = 145;
+    par.x = kRightColumn;
+    par.width = column;
     par.height = 65;
     par.caption = texts::kOperations;
     par.items = {texts::kAdd, texts::kSubtract};
@@ -70,16 +80,16 @@ void TPrOt::BuildControls() {
     ui::TsEdit::Args edit;
     edit.parent = Handle();
     edit.id = kEdit1Id;
-    edit.x = 160;
+    edit.x = kRightColumn;
     edit.y = 69;
-    edit.width = 145;
+    edit.width = column;
     edit.height = 22;
     sEdit1 = std::make_unique<ui::TsEdit>(edit);
 
     ui::TsButton::Args button;
     button.parent = Handle();
     button.id = kButton1Id;
-    button.x = 176;
+    button.x = kRightColumn + 16 + (column - kRightColumnWidth) / 2;  // centred in the column
     button.y = 96;
     button.width = 113;
     button.height = 25;
@@ -90,9 +100,9 @@ void TPrOt::BuildControls() {
     ui::TsGroupBox::Args box1;
     box1.parent = Handle();
     box1.id = kGroupBox1Id;
-    box1.x = 160;
+    box1.x = kRightColumn;
     box1.y = 152;
-    box1.width = 145;
+    box1.width = column;
     box1.height = 49;
     box1.caption = texts::kShowOnCalendar;
     sGroupBox1 = std::make_unique<ui::TsGroupBox>(box1);

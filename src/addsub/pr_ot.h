@@ -55,7 +55,8 @@ protected:
     LRESULT FormMessage(UINT message, WPARAM wparam, LPARAM lparam) override;
 
 private:
-    void BuildControls();
+    // column: the width of the right column, pixels at 96 DPI.
+    void BuildControls(int column);
     // The own date field is for "Свое:" only.
     void FollowBaseChoice();
     // Steps 1 to 5 of the computation; raises on any failure.

@@ -51,7 +51,7 @@ TMainForm::TMainForm(TrayApplication& application, MainFormWindows& windows)
     CreateForm(args);
     SkinProvider().OnTitleButtonMouseUp = [this] { sSkinProvider1TitleButtons0MouseUp(); };
 
-    SendMessageW(Handle(), WM_SETFONT, reinterpret_cast<WPARAM>(ui::SharedFont(ui::palette::kFormFace, 11)), FALSE);
+    FormDpiChanged();  // the form's font
     BuildControls();
 
     TrayIcon1 = std::make_unique<TTrayIcon>(Handle(), application);
@@ -64,6 +64,11 @@ TMainForm::TMainForm(TrayApplication& application, MainFormWindows& windows)
 }
 
 TMainForm::~TMainForm() = default;
+
+void TMainForm::FormDpiChanged() {
+    SendMessageW(Handle(), WM_SETFONT, reinterpret_cast<WPARAM>(ui::SharedFont(Dpi(), ui::palette::kFormFace, 11)),
+                 FALSE);
+}
 
 void TMainForm::DeclareCommands() {
     using ui::Shortcut;

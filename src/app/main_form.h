@@ -113,6 +113,7 @@ public:
 
 protected:
     LRESULT FormMessage(UINT message, WPARAM wparam, LPARAM lparam) override;
+    void FormDpiChanged() override;
     void FormActivated() override { FormActivate(); }
     // Shortcuts and Tab navigation.
     bool PreTranslate(MSG& msg) override;

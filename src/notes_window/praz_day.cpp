@@ -81,7 +81,9 @@ void TPrazDay::BuildControls() {
     label.height = 13;
     label.caption = texts::kDate;
     label.alignment = ui::TsLabel::Alignment::kRight;
-    label.font_face = ui::palette::kFormFace;
+    // The controls' outline font: the form's bitmap face comes in a few
+    // sizes only and does not follow the DPI.
+    label.fit_text = true;
     sLabel1 = std::make_unique<ui::TsLabel>(label);
 
     ui::TsDateEdit::Args date;
@@ -93,19 +95,20 @@ void TPrazDay::BuildControls() {
     date.height = 21;
     sDateEdit1 = std::make_unique<ui::TsDateEdit>(date);
 
+    // Room for "Краткое описание:" in the controls' font; the field after it.
     label.id = kDescriptionLabelId;
-    label.x = 9;
+    label.x = 6;
     label.y = 43;
-    label.width = 96;
+    label.width = 118;
     label.caption = texts::kDescription;
     sLabel2 = std::make_unique<ui::TsLabel>(label);
 
     ui::TsEdit::Args edit;
     edit.parent = sGroupBox1->Handle();
     edit.id = kDescriptionId;
-    edit.x = 109;
+    edit.x = 128;
     edit.y = 40;
-    edit.width = 153;
+    edit.width = 134;
     edit.height = 21;
     sEdit1 = std::make_unique<ui::TsEdit>(edit);
 

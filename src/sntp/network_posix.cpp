@@ -10,47 +10,12 @@
 #include <cstring>
 
 #include "sntp/network.h"
+#include "sntp/sockaddr_convert.h"
 
 namespace orv::sntp {
 namespace {
 
 constexpr std::size_t kMaxDatagram = 2048;
-
-void ToSockaddr(const NetAddress& address, sockaddr_storage& storage, socklen_t& length) {
-    std::memset(&storage, 0, sizeof storage);
-    if (address.family == AddressFamily::kIPv4) {
-        auto* in = reinterpret_cast<sockaddr_in*>(&storage);
-        in->sin_family = AF_INET;
-        in->sin_port = htons(address.port);
-        std::memcpy(&in->sin_addr, address.bytes.data(), 4);
-        length = sizeof(sockaddr_in);
-    } else {
-        auto* in6 = reinterpret_cast<sockaddr_in6*>(&storage);
-        in6->sin6_family = AF_INET6;
-        in6->sin6_port = htons(address.port);
-        std::memcpy(&in6->sin6_addr, address.bytes.data(), 16);
-        length = sizeof(sockaddr_in6);
-    }
-}
-
-bool FromSockaddr(const sockaddr* sa, NetAddress& address) {
-    address = NetAddress{};
-    if (sa->sa_family == AF_INET) {
-        const auto* in = reinterpret_cast<const sockaddr_in*>(sa);
-        address.family = AddressFamily::kIPv4;
-        std::memcpy(address.bytes.data(), &in->sin_addr, 4);
-        address.port = ntohs(in->sin_port);
-        return true;
-    }
-    if (sa->sa_family == AF_INET6) {
-        const auto* in6 = reinterpret_cast<const sockaddr_in6*>(sa);
-        address.family = AddressFamily::kIPv6;
-        std::memcpy(address.bytes.data(), &in6->sin6_addr, 16);
-        address.port = ntohs(in6->sin6_port);
-        return true;
-    }
-    return false;
-}
 
 class PosixUdpSocket final : public UdpSocket {
 public:

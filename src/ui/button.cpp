@@ -70,7 +70,7 @@ void TsButton::Paint() {
 
     if (focused && enabled) {
         RECT dots = r;
-        InflateRect(&dots, -Scale(3), -Scale(3));
+        InflateRect(&dots, -Scale(3, Dpi()), -Scale(3, Dpi()));
         paint::DottedFrame(dc, dots, palette::kFocusFrame);
     }
 }

@@ -4,10 +4,11 @@
 
 namespace orv::ui {
 
-ClickableControl::ClickableControl() : font_(ControlFont()) {}
+ClickableControl::ClickableControl() = default;
 
 void ClickableControl::Create(const wchar_t* class_name, const ControlArgs& args, DWORD style) {
     RegisterClassOnce({.name = class_name, .style = CS_DBLCLKS});
+    font_ = ControlFont(WindowDpi(args.parent));
     CreateOf(class_name, ChildArgs(args, style));
 }
 
@@ -19,6 +20,11 @@ void ClickableControl::ReportClick() {
     if (IsWindow(self)) {
         paint::NotifyParent(self, BN_CLICKED);
     }
+}
+
+void ClickableControl::DpiChanged() {
+    font_ = ControlFont(Dpi());
+    InvalidateRect(Handle(), nullptr, FALSE);
 }
 
 LRESULT ClickableControl::HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) {

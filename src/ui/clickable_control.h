@@ -31,6 +31,7 @@ protected:
     // handler destroyed the control.
     void ReportClick();
     virtual void Paint() = 0;
+    void DpiChanged() override;
 
     // Caption changes, the font, painting, presses and BM_CLICK; the rest
     // goes to the default handling.

@@ -62,7 +62,7 @@ std::wstring CaptionOf(HWND hwnd) {
     return text;
 }
 
-void GroupFrame(HDC dc, const RECT& r, HFONT font, const std::wstring& caption, bool enabled) {
+void GroupFrame(HDC dc, const RECT& r, HFONT font, const std::wstring& caption, bool enabled, int dpi) {
     const HGDIOBJ old_font = SelectObject(dc, font);
     TEXTMETRICW tm{};
     GetTextMetricsW(dc, &tm);
@@ -78,8 +78,8 @@ void GroupFrame(HDC dc, const RECT& r, HFONT font, const std::wstring& caption, 
 
     if (!caption.empty()) {
         // A caption wider than the frame is cut off inside its right edge.
-        const int left = r.left + Scale(8);
-        const int pad = Scale(2);
+        const int left = r.left + Scale(8, dpi);
+        const int pad = Scale(2, dpi);
         const int right = std::min<int>(left + size.cx + pad, r.right - 2);
         const RECT band{left - pad, r.top, right, r.top + tm.tmHeight};
         Fill(dc, band, palette::kWindow);
@@ -267,16 +267,17 @@ void PaintCheckControl(HWND hwnd, HFONT font, Glyph kind, bool checked, const Pr
     const bool focused = GetFocus() == hwnd;
     Fill(dc, client, palette::kWindow);
 
-    const int size = Scale(13);
+    const int dpi = WindowDpi(hwnd);
+    const int size = Scale(13, dpi);
     const int top = (client.bottom - size) / 2;
     const RECT box{0, top, size, top + size};
     CheckGlyph(dc, box, kind, checked, enabled && (press.hot || focused), enabled && press.Pressed(), enabled);
 
-    RECT text_area{size + Scale(5), 0, client.right - 1, client.bottom};
+    RECT text_area{size + Scale(5, dpi), 0, client.right - 1, client.bottom};
     const RECT text = SideCaption(dc, text_area, font, CaptionOf(hwnd), enabled ? palette::kText : palette::kTextDim);
     if (focused) {
         RECT dots = text;
-        InflateRect(&dots, Scale(2), 1);
+        InflateRect(&dots, Scale(2, dpi), 1);
         DottedFrame(dc, dots, palette::kFocusFrame);
     }
 }

@@ -43,7 +43,7 @@ std::wstring CaptionOf(HWND hwnd);
 
 // A group frame: an etched line round the rectangle, its top line running
 // through the middle of the caption, which sits at the top left.
-void GroupFrame(HDC dc, const RECT& r, HFONT font, const std::wstring& caption, bool enabled);
+void GroupFrame(HDC dc, const RECT& r, HFONT font, const std::wstring& caption, bool enabled, int dpi);
 
 // The text of a check box or radio button beside its glyph, vertically
 // centred in r; returns the rectangle the text takes.

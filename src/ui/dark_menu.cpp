@@ -23,46 +23,57 @@ HBRUSH MenuBrush() {
     return brush;
 }
 
-// The menu font of the system's metrics, made again when the user changes it.
+// The menu font of the system's metrics at a DPI, made again when the user
+// changes it; one pair per DPI the program's windows are at.
 struct MenuFonts {
+    int dpi = 0;
     LOGFONTW made_from{};
     HFONT normal = nullptr;
     HFONT bold = nullptr;  // the default item's
 };
 
-MenuFonts& Fonts() {
-    static MenuFonts fonts;
+std::vector<MenuFonts>& Fonts() {
+    static std::vector<MenuFonts> fonts;
     return fonts;
 }
 
-void RefreshMenuFonts() {
+void RefreshMenuFonts(int dpi) {
     LOGFONTW lf{};
     NONCLIENTMETRICSW metrics{};
     metrics.cbSize = sizeof metrics;
     if (SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0)) {
-        lf = metrics.lfMenuFont;  // already in the system's DPI
+        lf = metrics.lfMenuFont;
     } else {
         GetObjectW(GetStockObject(DEFAULT_GUI_FONT), sizeof lf, &lf);
     }
-    MenuFonts& fonts = Fonts();
-    if (fonts.normal != nullptr && std::memcmp(&lf, &fonts.made_from, sizeof lf) == 0) {
+    // The metrics are the system DPI's.
+    lf.lfHeight = MulDiv(lf.lfHeight, dpi, SystemDpi());
+    std::vector<MenuFonts>& all = Fonts();
+    auto it = std::find_if(all.begin(), all.end(), [dpi](const MenuFonts& f) { return f.dpi == dpi; });
+    if (it == all.end()) {
+        it = all.insert(all.end(), MenuFonts{dpi, {}, nullptr, nullptr});
+    } else if (std::memcmp(&lf, &it->made_from, sizeof lf) == 0) {
         return;
+    } else {
+        DeleteObject(it->normal);
+        DeleteObject(it->bold);
     }
-    if (fonts.normal != nullptr) {
-        DeleteObject(fonts.normal);
-        DeleteObject(fonts.bold);
-    }
-    fonts.made_from = lf;
-    fonts.normal = CreateFontIndirectW(&lf);
+    it->made_from = lf;
+    it->normal = CreateFontIndirectW(&lf);
     lf.lfWeight = FW_BOLD;
-    fonts.bold = CreateFontIndirectW(&lf);
+    it->bold = CreateFontIndirectW(&lf);
 }
 
-HFONT MenuFont(bool bold) {
-    if (Fonts().normal == nullptr) {
-        RefreshMenuFonts();
+HFONT MenuFont(int dpi, bool bold) {
+    auto found = [dpi] {
+        std::vector<MenuFonts>& all = Fonts();
+        return std::find_if(all.begin(), all.end(), [dpi](const MenuFonts& f) { return f.dpi == dpi; });
+    };
+    if (found() == Fonts().end()) {
+        RefreshMenuFonts(dpi);
     }
-    return bold ? Fonts().bold : Fonts().normal;
+    const auto it = found();
+    return bold ? it->bold : it->normal;
 }
 
 std::wstring ItemText(HMENU menu, UINT position) {
@@ -162,14 +173,15 @@ bool Measure(HWND owner, MEASUREITEMSTRUCT& item) {
         return false;
     }
     const ItemLook look = LookOf(menu, *position);
+    const int dpi = WindowDpi(owner);
     if (look.Separator()) {
-        item.itemWidth = static_cast<UINT>(Scale(kCheckColumn));
-        item.itemHeight = static_cast<UINT>(Scale(kSeparatorHeight));
+        item.itemWidth = static_cast<UINT>(Scale(kCheckColumn, dpi));
+        item.itemHeight = static_cast<UINT>(Scale(kSeparatorHeight, dpi));
         return true;
     }
-    RefreshMenuFonts();
+    RefreshMenuFonts(dpi);
     const HDC dc = GetDC(owner);
-    const HGDIOBJ old_font = SelectObject(dc, MenuFont((look.state & MFS_DEFAULT) != 0));
+    const HGDIOBJ old_font = SelectObject(dc, MenuFont(dpi, (look.state & MFS_DEFAULT) != 0));
     TEXTMETRICW metrics{};
     GetTextMetricsW(dc, &metrics);
     const SIZE caption = TextSize(dc, look.caption, 0);
@@ -178,16 +190,16 @@ bool Measure(HWND owner, MEASUREITEMSTRUCT& item) {
     ReleaseDC(owner, dc);
 
     if (IsMenuBarOf(owner, menu)) {
-        item.itemWidth = static_cast<UINT>(caption.cx + 2 * Scale(kBarPadding));
-        item.itemHeight = static_cast<UINT>(metrics.tmHeight + Scale(kItemPadding) / 2);
+        item.itemWidth = static_cast<UINT>(caption.cx + 2 * Scale(kBarPadding, dpi));
+        item.itemHeight = static_cast<UINT>(metrics.tmHeight + Scale(kItemPadding, dpi) / 2);
         return true;
     }
-    int width = Scale(kCheckColumn) + caption.cx + Scale(kArrowColumn);
+    int width = Scale(kCheckColumn, dpi) + caption.cx + Scale(kArrowColumn, dpi);
     if (shortcut.cx > 0) {
-        width += Scale(kShortcutGap) + shortcut.cx;
+        width += Scale(kShortcutGap, dpi) + shortcut.cx;
     }
     item.itemWidth = static_cast<UINT>(width);
-    item.itemHeight = static_cast<UINT>(metrics.tmHeight + Scale(kItemPadding));
+    item.itemHeight = static_cast<UINT>(metrics.tmHeight + Scale(kItemPadding, dpi));
     return true;
 }
 
@@ -198,11 +210,11 @@ void FillRectWith(HDC dc, const RECT& r, COLORREF color) {
 }
 
 // A tick centred in r.
-void DrawCheckMark(HDC dc, const RECT& r, COLORREF color) {
+void DrawCheckMark(HDC dc, const RECT& r, COLORREF color, int dpi) {
     const int cx = (r.left + r.right) / 2;
     const int cy = (r.top + r.bottom) / 2;
-    const POINT points[] = {{cx - Scale(4), cy}, {cx - Scale(1), cy + Scale(3)}, {cx + Scale(5), cy - Scale(3)}};
-    const HPEN pen = CreatePen(PS_SOLID, std::max(2, Scale(2)), color);
+    const POINT points[] = {{cx - Scale(4, dpi), cy}, {cx - Scale(1, dpi), cy + Scale(3, dpi)}, {cx + Scale(5, dpi), cy - Scale(3, dpi)}};
+    const HPEN pen = CreatePen(PS_SOLID, std::max(2, Scale(2, dpi)), color);
     const HGDIOBJ old_pen = SelectObject(dc, pen);
     Polyline(dc, points, 3);
     SelectObject(dc, old_pen);
@@ -210,10 +222,10 @@ void DrawCheckMark(HDC dc, const RECT& r, COLORREF color) {
 }
 
 // A round dot centred in r: the mark of a radio item.
-void DrawRadioMark(HDC dc, const RECT& r, COLORREF color) {
+void DrawRadioMark(HDC dc, const RECT& r, COLORREF color, int dpi) {
     const int cx = (r.left + r.right) / 2;
     const int cy = (r.top + r.bottom) / 2;
-    const int radius = Scale(3);
+    const int radius = Scale(3, dpi);
     const HBRUSH brush = CreateSolidBrush(color);
     const HPEN pen = CreatePen(PS_SOLID, 1, color);
     const HGDIOBJ old_brush = SelectObject(dc, brush);
@@ -226,10 +238,10 @@ void DrawRadioMark(HDC dc, const RECT& r, COLORREF color) {
 }
 
 // A small triangle pointing right, centred in r.
-void DrawSubmenuArrow(HDC dc, const RECT& r, COLORREF color) {
+void DrawSubmenuArrow(HDC dc, const RECT& r, COLORREF color, int dpi) {
     const int cx = (r.left + r.right) / 2;
     const int cy = (r.top + r.bottom) / 2;
-    const int half = Scale(4);
+    const int half = Scale(4, dpi);
     const POINT points[] = {{cx - half / 2, cy - half}, {cx + half / 2, cy}, {cx - half / 2, cy + half}};
     const HBRUSH brush = CreateSolidBrush(color);
     const HPEN pen = CreatePen(PS_SOLID, 1, color);
@@ -289,6 +301,7 @@ bool Draw(HWND owner, const DRAWITEMSTRUCT& item) {
     const HDC dc = item.hDC;
     const RECT& r = item.rcItem;
     const bool bar = IsMenuBarOf(owner, menu);
+    const int dpi = WindowDpi(owner);
     const bool disabled = (item.itemState & (ODS_GRAYED | ODS_DISABLED)) != 0 ||
                           (look.state & MFS_DISABLED) != 0;
     const bool highlighted = (item.itemState & (ODS_SELECTED | ODS_HOTLIGHT)) != 0;
@@ -304,13 +317,13 @@ bool Draw(HWND owner, const DRAWITEMSTRUCT& item) {
     }
     if (look.Separator()) {
         const int y = (r.top + r.bottom) / 2;
-        const RECT line{r.left + Scale(4), y, r.right - Scale(4), y + 1};
+        const RECT line{r.left + Scale(4, dpi), y, r.right - Scale(4, dpi), y + 1};
         FillRectWith(dc, line, palette::kMenuSeparator);
     } else {
         const COLORREF text = disabled ? palette::kTextDim : highlighted ? palette::kWhite : palette::kText;
         const int old_mode = SetBkMode(dc, TRANSPARENT);
         const COLORREF old_color = SetTextColor(dc, text);
-        const HGDIOBJ old_font = SelectObject(dc, MenuFont((look.state & MFS_DEFAULT) != 0));
+        const HGDIOBJ old_font = SelectObject(dc, MenuFont(dpi, (look.state & MFS_DEFAULT) != 0));
         // Without the keyboard cues the underline goes: the text is drawn
         // without its '&' (not every system honours DT_HIDEPREFIX).
         const bool cues = (item.itemState & ODS_NOACCEL) == 0;
@@ -321,24 +334,24 @@ bool Draw(HWND owner, const DRAWITEMSTRUCT& item) {
             DrawTextW(dc, shown.c_str(), static_cast<int>(shown.size()), &caption,
                       DT_SINGLELINE | DT_VCENTER | DT_CENTER | keys);
         } else {
-            caption.left += Scale(kCheckColumn);
-            caption.right -= Scale(kArrowColumn);
+            caption.left += Scale(kCheckColumn, dpi);
+            caption.right -= Scale(kArrowColumn, dpi);
             DrawTextW(dc, shown.c_str(), static_cast<int>(shown.size()), &caption,
                       DT_SINGLELINE | DT_VCENTER | DT_LEFT | keys);
             if (!look.shortcut.empty()) {
                 DrawTextW(dc, look.shortcut.c_str(), static_cast<int>(look.shortcut.size()), &caption,
                           DT_SINGLELINE | DT_VCENTER | DT_RIGHT | DT_NOPREFIX);
             }
-            const RECT marks{r.left, r.top, r.left + Scale(kCheckColumn), r.bottom};
+            const RECT marks{r.left, r.top, r.left + Scale(kCheckColumn, dpi), r.bottom};
             if (checked) {
                 if ((look.type & MFT_RADIOCHECK) != 0) {
-                    DrawRadioMark(dc, marks, text);
+                    DrawRadioMark(dc, marks, text, dpi);
                 } else {
-                    DrawCheckMark(dc, marks, text);
+                    DrawCheckMark(dc, marks, text, dpi);
                 }
             }
             if (look.submenu) {
-                DrawSubmenuArrow(dc, RECT{r.right - Scale(kArrowColumn), r.top, r.right, r.bottom}, text);
+                DrawSubmenuArrow(dc, RECT{r.right - Scale(kArrowColumn, dpi), r.top, r.right, r.bottom}, text, dpi);
             }
         }
         SelectObject(dc, old_font);

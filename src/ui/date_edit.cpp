@@ -32,7 +32,7 @@ std::wstring WideOf(const std::u32string& text) {
 TsDateEdit::TsDateEdit(const Args& args)
     : args_(args), editor_(DateFieldOrderOf(LocaleDateSettings.ShortDatePattern), FieldSeparator()) {
     RegisterClassOnce({.name = kClassName, .style = CS_DBLCLKS, .cursor = LoadCursorW(nullptr, IDC_IBEAM)});
-    font_ = ControlFont();
+    font_ = ControlFont(WindowDpi(args.parent));
     // The field answers WM_GETTEXT itself; the window keeps no text.
     WindowArgs window = ChildArgs(args, WS_VISIBLE | WS_TABSTOP);
     window.caption.clear();
@@ -279,6 +279,18 @@ void TsDateEdit::ClosePopup(bool accept, TDateTime date, bool refocus) {
 
 // ---------------------------------------------------------------- drawing
 
+void TsDateEdit::DpiChanged() {
+    font_ = ControlFont(Dpi());
+    if (focused_) {
+        // The caret at the new size.
+        DestroyCaret();
+        CreateCaret(Handle(), nullptr, Scale(1, Dpi()), Scale(13, Dpi()));
+        UpdateCaret();
+        ShowCaret(Handle());
+    }
+    InvalidateRect(Handle(), nullptr, FALSE);
+}
+
 void TsDateEdit::LayoutText(HDC dc) const {
     const std::wstring text = WideOf(editor_.Text());
     INT extents[kDateFieldLength + 8] = {};
@@ -286,7 +298,7 @@ void TsDateEdit::LayoutText(HDC dc) const {
     const HGDIOBJ old_font = SelectObject(dc, font_);
     GetTextExtentExPointW(dc, text.c_str(), static_cast<int>(text.size()), 0, nullptr, extents, &size);
     SelectObject(dc, old_font);
-    const int left = Scale(2);
+    const int left = Scale(2, Dpi());
     char_x_[0] = left;
     for (int i = 0; i < kDateFieldLength; ++i) {
         char_x_[i + 1] = left + (i < static_cast<int>(text.size()) ? extents[i] : size.cx);
@@ -317,7 +329,7 @@ void TsDateEdit::UpdateCaret() {
     }
     RECT client{};
     GetClientRect(Handle(), &client);
-    const int height = Scale(13);
+    const int height = Scale(13, Dpi());
     SetCaretPos(XOf(editor_.Caret()), (client.bottom - height) / 2);
 }
 
@@ -399,7 +411,7 @@ LRESULT TsDateEdit::HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) {
         break;
     case WM_SETFOCUS:
         focused_ = true;
-        CreateCaret(Handle(), nullptr, Scale(1), Scale(13));
+        CreateCaret(Handle(), nullptr, Scale(1, Dpi()), Scale(13, Dpi()));
         UpdateCaret();
         ShowCaret(Handle());
         InvalidateRect(Handle(), nullptr, FALSE);

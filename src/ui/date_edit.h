@@ -66,6 +66,7 @@ public:
 
 protected:
     LRESULT HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) override;
+    void DpiChanged() override;
 
 private:
     void OnChar(wchar_t key);

@@ -12,7 +12,6 @@ constexpr wchar_t kClassName[] = L"TsEdit";
 
 TsEdit::TsEdit(const Args& args) {
     RegisterClassOnce({.name = kClassName, .style = CS_DBLCLKS, .cursor = LoadCursorW(nullptr, IDC_IBEAM)});
-    font_ = ControlFont();
     black_ = CreateSolidBrush(palette::kBlack);
     // The field itself is the tab stop; the focus it gets goes on to the
     // EDIT, which holds the text.
@@ -22,8 +21,7 @@ TsEdit::TsEdit(const Args& args) {
     edit_ = CreateWindowExW(0, L"EDIT", platform::Widen(args.caption).c_str(),
                             WS_CHILD | WS_VISIBLE | ES_AUTOHSCROLL | (args.enabled ? 0 : WS_DISABLED), 0, 0, 1, 1,
                             Handle(), nullptr, GetModuleHandleW(nullptr), nullptr);
-    SendMessageW(edit_, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
-    SendMessageW(edit_, EM_SETMARGINS, EC_LEFTMARGIN | EC_RIGHTMARGIN, MAKELPARAM(Scale(1), Scale(1)));
+    ApplyFont();
     if (args.max_length > 0) {
         SendMessageW(edit_, EM_LIMITTEXT, static_cast<WPARAM>(args.max_length), 0);
     }
@@ -53,6 +51,20 @@ void TsEdit::SetFocus() {
     ::SetFocus(edit_);
 }
 
+void TsEdit::ApplyFont() {
+    const int dpi = Dpi();
+    font_ = ControlFont(dpi);
+    // A new font resets the margins.
+    SendMessageW(edit_, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
+    SendMessageW(edit_, EM_SETMARGINS, EC_LEFTMARGIN | EC_RIGHTMARGIN, MAKELPARAM(Scale(1, dpi), Scale(1, dpi)));
+}
+
+void TsEdit::DpiChanged() {
+    ApplyFont();
+    LayoutEdit();
+    InvalidateRect(Handle(), nullptr, FALSE);
+}
+
 void TsEdit::LayoutEdit() {
     if (edit_ == nullptr) {
         return;
@@ -66,7 +78,7 @@ void TsEdit::LayoutEdit() {
     GetTextMetricsW(dc, &tm);
     SelectObject(dc, old);
     ReleaseDC(edit_, dc);
-    const int border = Scale(2);
+    const int border = Scale(2, Dpi());
     int height = tm.tmHeight;
     const int room = client.bottom - 2 * border;
     if (height > room) {

@@ -34,7 +34,11 @@ public:
 protected:
     LRESULT HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) override;
 
+    void DpiChanged() override;
+
 private:
+    // The font and margins of the EDIT at the field's DPI.
+    void ApplyFont();
     void LayoutEdit();
     void Paint();
 

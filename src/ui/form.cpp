@@ -3,9 +3,10 @@
 #include <algorithm>
 #include <optional>
 
+#include <vector>
+
 #include "ui/dark_menu.h"
 #include "ui/palette.h"
-#include <vector>
 
 namespace orv::ui {
 namespace {
@@ -51,9 +52,11 @@ void Form::CreateForm(const FormArgs& args) {
     cls.background = args.background;
     RegisterClassOnce(cls);
 
-    const int client_width = Scale(args.client_width);
-    const int client_height = Scale(args.client_height);
-    RECT frame{0, 0, client_width, client_height};
+    // A first estimate at the system's metrics; FitClientArea makes it exact.
+    const int dpi = NewFormDpi();
+    client_width96_ = args.client_width;
+    client_height96_ = args.client_height;
+    RECT frame{0, 0, Scale(args.client_width, dpi), Scale(args.client_height, dpi)};
     AdjustWindowRectEx(&frame, args.style, args.menu != nullptr, args.ex_style);
     WindowArgs w;
     w.caption = args.caption;
@@ -65,6 +68,7 @@ void Form::CreateForm(const FormArgs& args) {
     w.y = (GetSystemMetrics(SM_CYSCREEN) - w.height) / 2;
     w.parent = args.owner;  // the owner of a top-level window
     CreateOf(args.class_name, w);
+    SetWindowDpi(Handle(), CreatedFormDpi(Handle()));
 
     skin_provider_ = std::make_unique<TsSkinProvider>(Handle());
     skin_provider_->TitleButton = args.title_button;
@@ -74,21 +78,92 @@ void Form::CreateForm(const FormArgs& args) {
     if (args.menu != nullptr) {
         MakeMenuDark(args.menu);
         SetMenu(Handle(), args.menu);
-        // The menu bar can wrap onto two lines: keep the client area the
-        // layout's size.
+    }
+    FitClientArea();
+}
+
+void Form::FitClientArea() {
+    const int dpi = Dpi();
+    const int width = Scale(client_width96_, dpi);
+    const int height = Scale(client_height96_, dpi);
+    // The frame is what the system draws around the client area; a menu bar
+    // can wrap onto two lines. Twice: the second pass catches a menu bar
+    // that the first one's width made wrap or unwrap.
+    for (int pass = 0; pass < 2; ++pass) {
         RECT client;
         GetClientRect(Handle(), &client);
-        if (client.bottom != client_height) {
-            RECT window;
-            GetWindowRect(Handle(), &window);
-            SetWindowPos(Handle(), nullptr, 0, 0, window.right - window.left,
-                         window.bottom - window.top + client_height - client.bottom,
-                         SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+        if (client.right == width && client.bottom == height) {
+            return;
         }
+        RECT window;
+        GetWindowRect(Handle(), &window);
+        SetWindowPos(Handle(), nullptr, 0, 0, window.right - window.left + width - client.right,
+                     window.bottom - window.top + height - client.bottom,
+                     SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     }
 }
 
+namespace {
+
+// A control of the window layer and its place in its parent's client area.
+struct PlacedControl {
+    HWND hwnd;
+    RECT place;
+};
+
+BOOL CALLBACK CollectControl(HWND hwnd, LPARAM lparam) {
+    // Windows of the system that controls hold inside (the EDIT of a text
+    // field) are the holders' to place, when their own size changes.
+    if (Window::IsOurs(hwnd)) {
+        RECT r;
+        GetWindowRect(hwnd, &r);
+        MapWindowPoints(nullptr, GetParent(hwnd), reinterpret_cast<POINT*>(&r), 2);
+        reinterpret_cast<std::vector<PlacedControl>*>(lparam)->push_back({hwnd, r});
+    }
+    return TRUE;
+}
+
+// A coordinate laid out at 96 DPI and scaled to from_dpi, scaled to to_dpi
+// instead. Exact (the same as scaling the 96-DPI coordinate) whenever
+// from_dpi is at least 96: the rounding up to from_dpi is undone.
+int Rescale(int pixels, int from_dpi, int to_dpi) {
+    return Scale(MulDiv(pixels, kLayoutDpi, from_dpi), to_dpi);
+}
+
+}  // namespace
+
+void Form::MoveToDpi(int dpi, const RECT& suggested) {
+    const int old_dpi = Dpi();
+    // The controls in their parents, parents before their children, as
+    // they lie at the old DPI.
+    std::vector<PlacedControl> controls;
+    EnumChildWindows(Handle(), &CollectControl, reinterpret_cast<LPARAM>(&controls));
+
+    SetWindowDpi(Handle(), dpi);
+    SetWindowPos(Handle(), nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
+                 suggested.bottom - suggested.top, SWP_NOZORDER | SWP_NOACTIVATE);
+    // The suggested size scales the whole frame; the client area is the
+    // layout's, exactly.
+    FitClientArea();
+    // Edge by edge, as ChildArgs scales them.
+    for (const PlacedControl& c : controls) {
+        const int left = Rescale(c.place.left, old_dpi, dpi);
+        const int top = Rescale(c.place.top, old_dpi, dpi);
+        SetWindowPos(c.hwnd, nullptr, left, top, Rescale(c.place.right, old_dpi, dpi) - left,
+                     Rescale(c.place.bottom, old_dpi, dpi) - top, SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+    for (const PlacedControl& c : controls) {
+        SendMessageW(c.hwnd, WM_DPICHANGED_AFTERPARENT, 0, 0);
+    }
+    FormDpiChanged();
+    RedrawWindow(Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
+}
+
 LRESULT Form::HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) {
+    if (message == WM_DPICHANGED && lparam != 0 && LOWORD(wparam) > 0) {
+        MoveToDpi(LOWORD(wparam), *reinterpret_cast<const RECT*>(lparam));
+        return 0;
+    }
     if (skin_provider_) {
         if (const std::optional<LRESULT> result = skin_provider_->Handle(message, wparam, lparam)) {
             return *result;

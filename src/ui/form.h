@@ -70,8 +70,13 @@ protected:
     // is allowed for) and installs the skin provider.
     void CreateForm(const FormArgs& args);
 
+    // The form moved to another DPI and its controls were placed and
+    // told anew: what the form itself took at the old DPI is taken again.
+    virtual void FormDpiChanged() {}
+
     // The skin provider sees every message first; the rest goes to
-    // FormMessage, whose default is the default handling.
+    // FormMessage, whose default is the default handling. WM_DPICHANGED
+    // lays the form out anew at the new DPI before FormMessage sees it.
     LRESULT HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) final;
     virtual LRESULT FormMessage(UINT message, WPARAM wparam, LPARAM lparam);
 
@@ -83,7 +88,17 @@ protected:
     CommandTable Commands;
 
 private:
+    // Sizes the frame so that the client area is the layout's size at the
+    // form's DPI (a menu bar that wraps is allowed for), keeping the top
+    // left corner.
+    void FitClientArea();
+    // WM_DPICHANGED: the form to the suggested place, its size, the
+    // controls' places, fonts and sizes at the new DPI.
+    void MoveToDpi(int dpi, const RECT& suggested);
+
     std::string name_;
+    int client_width96_ = 0;
+    int client_height96_ = 0;
     std::unique_ptr<TsSkinProvider> skin_provider_;
     bool dialog_keys_ = false;
 };

@@ -1,5 +1,6 @@
 #include "ui/group_box.h"
 
+#include "platform/text.h"
 #include "ui/control_paint.h"
 #include "ui/font_cache.h"
 #include "ui/palette.h"
@@ -22,7 +23,9 @@ std::optional<LRESULT> HandleGroupFrameMessage(HWND hwnd, UINT message, WPARAM w
     case WM_PAINT: {
         paint::BufferedPaint p(hwnd);
         paint::Fill(p.Dc(), p.Client(), palette::kWindow);
-        paint::GroupFrame(p.Dc(), p.Client(), ControlFont(), paint::CaptionOf(hwnd), IsWindowEnabled(hwnd) != FALSE);
+        const int dpi = WindowDpi(hwnd);
+        paint::GroupFrame(p.Dc(), p.Client(), ControlFont(dpi), paint::CaptionOf(hwnd), IsWindowEnabled(hwnd) != FALSE,
+                          dpi);
         return 0;
     }
     case WM_SETTEXT: {
@@ -34,7 +37,7 @@ std::optional<LRESULT> HandleGroupFrameMessage(HWND hwnd, UINT message, WPARAM w
         InvalidateRect(hwnd, nullptr, FALSE);
         return 0;
     case WM_GETFONT:
-        return reinterpret_cast<LRESULT>(ControlFont());
+        return reinterpret_cast<LRESULT>(ControlFont(WindowDpi(hwnd)));
     case WM_COMMAND:
     case WM_NOTIFY:
     case WM_CTLCOLOREDIT:
@@ -49,6 +52,19 @@ std::optional<LRESULT> HandleGroupFrameMessage(HWND hwnd, UINT message, WPARAM w
     default:
         return std::nullopt;
     }
+}
+
+int GroupFrameWidthFor(const std::string& caption) {
+    const std::wstring text = platform::Widen(caption);
+    const HDC dc = GetDC(nullptr);
+    const HGDIOBJ old = SelectObject(dc, ControlFont(kLayoutDpi));
+    SIZE size{};
+    GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &size);
+    SelectObject(dc, old);
+    ReleaseDC(nullptr, dc);
+    // As paint::GroupFrame lays the caption out: 8 pixels in, 2 of padding
+    // after the text, inside the frame's 2-pixel edge; then 4 to spare.
+    return 8 + size.cx + 2 + 2 + 4;
 }
 
 TsGroupBox::TsGroupBox(const Args& args) {

@@ -6,6 +6,7 @@
 #include <windows.h>
 
 #include <optional>
+#include <string>
 
 #include "ui/control_args.h"
 #include "ui/window.h"
@@ -30,5 +31,11 @@ WindowArgs GroupFrameArgs(const ControlArgs& args);
 // controls inside passed on to the parent. The answer, or nullopt for a
 // message left to the default handling.
 std::optional<LRESULT> HandleGroupFrameMessage(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam);
+
+// The width, in pixels at 96 DPI, a group frame needs to show this caption
+// whole in the controls' font, measured at 96 DPI, so that a layout made
+// with it is the same at every DPI; a little to spare for the text's
+// rounding at other DPIs.
+int GroupFrameWidthFor(const std::string& caption);
 
 }  // namespace orv::ui

@@ -1,5 +1,7 @@
 #include "ui/label.h"
 
+#include <algorithm>
+
 #include "platform/text.h"
 #include "ui/control_paint.h"
 #include "ui/font_cache.h"
@@ -11,10 +13,47 @@ TsLabel::TsLabel(const Args& args)
       text_color_(args.text_color),
       background_(args.background),
       word_wrap_(args.word_wrap),
-      font_(SharedFont(args.font_face != nullptr ? args.font_face : palette::kArialFace, args.font_height, args.bold,
-                       RUSSIAN_CHARSET)) {
+      font_face_(args.font_face != nullptr ? args.font_face : palette::kArialFace),
+      font_height_(args.font_height),
+      bold_(args.bold),
+      fit_text_(args.fit_text),
+      layout96_{args.x, args.y, args.x + args.width, args.y + args.height},
+      font_(SharedFont(WindowDpi(args.parent), font_face_, font_height_, bold_, RUSSIAN_CHARSET)) {
     RegisterClassOnce({.name = kClassName, .style = 0});
     CreateOf(kClassName, ChildArgs(args, WS_VISIBLE));
+    if (fit_text_) {
+        Place();
+    }
+}
+
+void TsLabel::Place() {
+    const int dpi = Dpi();
+    RECT r{Scale(layout96_.left, dpi), Scale(layout96_.top, dpi), Scale(layout96_.right, dpi),
+           Scale(layout96_.bottom, dpi)};
+    const std::wstring text = paint::CaptionOf(Handle());
+    const HDC dc = GetDC(Handle());
+    const HGDIOBJ old = SelectObject(dc, font_);
+    RECT need{0, 0, 0, 0};
+    DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &need, DT_CALCRECT | DT_SINGLELINE | DT_NOPREFIX);
+    SelectObject(dc, old);
+    ReleaseDC(Handle(), dc);
+    const int extra = need.right - (r.right - r.left);
+    if (extra > 0) {
+        switch (alignment_) {
+        case Alignment::kLeft:
+            r.right += extra;
+            break;
+        case Alignment::kRight:
+            r.left -= extra;
+            break;
+        case Alignment::kCentre:
+            r.left -= extra / 2;
+            r.right += extra - extra / 2;
+            break;
+        }
+    }
+    r.bottom = std::max<LONG>(r.bottom, r.top + need.bottom);
+    SetWindowPos(Handle(), nullptr, r.left, r.top, r.right - r.left, r.bottom - r.top, SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 TsLabel::~TsLabel() {
@@ -43,6 +82,14 @@ void TsLabel::SetAlignment(Alignment alignment) {
         alignment_ = alignment;
         InvalidateRect(Handle(), nullptr, FALSE);
     }
+}
+
+void TsLabel::DpiChanged() {
+    font_ = SharedFont(Dpi(), font_face_, font_height_, bold_, RUSSIAN_CHARSET);
+    if (fit_text_) {
+        Place();
+    }
+    InvalidateRect(Handle(), nullptr, FALSE);
 }
 
 UINT TsLabel::DrawFlags() const {
@@ -84,6 +131,9 @@ LRESULT TsLabel::HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) {
     switch (message) {
     case WM_SETTEXT: {
         const LRESULT result = DefaultHandling(message, wparam, lparam);
+        if (fit_text_) {
+            Place();
+        }
         InvalidateRect(Handle(), nullptr, FALSE);
         return result;
     }

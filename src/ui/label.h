@@ -27,6 +27,10 @@ public:
         // Breaks the text into lines at word ends to fit the width; without
         // it the text is one line (line breaks in it still start new lines).
         bool word_wrap = false;
+        // The label grows to hold its text on one line in its font (some
+        // faces come in a few sizes only and do not follow the DPI
+        // exactly): wider away from the side it is aligned to, and higher.
+        bool fit_text = false;
     };
 
     static constexpr const wchar_t* kClassName = L"TsLabel";
@@ -47,14 +51,22 @@ public:
 
 protected:
     LRESULT HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) override;
+    void DpiChanged() override;
 
 private:
     void Paint();
+    // At the label's DPI: the layout's place, grown to the text when asked.
+    void Place();
 
     Alignment alignment_;
     COLORREF text_color_;
     COLORREF background_;
     bool word_wrap_;
+    const wchar_t* font_face_;  // a constant of the program's
+    int font_height_;           // pixels at 96 DPI
+    bool bold_;
+    bool fit_text_;
+    RECT layout96_;  // the place the layout gives, pixels at 96 DPI
     HFONT font_ = nullptr;  // shared, not ours to delete
 };
 

@@ -34,9 +34,7 @@ LRESULT CopyOut(const std::wstring& text, wchar_t* out, std::size_t room) {
 
 TsListBox::TsListBox(const Args& args) : args_(args) {
     RegisterClassOnce({.name = kClassName, .style = CS_DBLCLKS});
-    font_ = SharedFont(args.font_face != nullptr ? args.font_face : palette::kArialFace, args.font_height, false,
-                       RUSSIAN_CHARSET);
-    item_height_ = std::max(1, Scale(args.item_height));
+    TakeDpiSizes(WindowDpi(args.parent));
     // The list box style bits tell the system (and tools) what this list is.
     DWORD style = WS_VISIBLE | WS_BORDER | WS_VSCROLL | LBS_HASSTRINGS | LBS_NOTIFY | LBS_NOINTEGRALHEIGHT;
     if (args.sorted) {
@@ -180,6 +178,18 @@ void TsListBox::EnsureVisible(int index) {
     } else if (index >= top_ + rows) {
         SetTopIndex(index - rows + 1);
     }
+}
+
+void TsListBox::TakeDpiSizes(int dpi) {
+    font_ = SharedFont(dpi, args_.font_face != nullptr ? args_.font_face : palette::kArialFace, args_.font_height,
+                       false, RUSSIAN_CHARSET);
+    item_height_ = std::max(1, Scale(args_.item_height, dpi));
+}
+
+void TsListBox::DpiChanged() {
+    TakeDpiSizes(Dpi());
+    UpdateScrollBar();  // the rows that fit changed
+    InvalidateRect(Handle(), nullptr, FALSE);
 }
 
 void TsListBox::UpdateScrollBar() {
@@ -455,7 +465,7 @@ void TsListBox::Paint() {
     const bool enabled = IsWindowEnabled(Handle()) != FALSE;
     const HGDIOBJ old_font = SelectObject(dc, font_);
     SetBkMode(dc, TRANSPARENT);
-    const int pad = Scale(2);
+    const int pad = Scale(2, Dpi());
     for (int i = top_; i < Count(); ++i) {
         const RECT row = ItemRect(i);
         if (row.top >= client.bottom) {

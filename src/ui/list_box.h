@@ -102,8 +102,11 @@ public:
 
 protected:
     LRESULT HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) override;
+    void DpiChanged() override;
 
 private:
+    // The font and the item height at dpi.
+    void TakeDpiSizes(int dpi);
     struct Entry {
         std::string text;   // UTF-8
         std::wstring wide;  // as drawn and as LB_GETTEXT gives it

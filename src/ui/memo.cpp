@@ -10,7 +10,7 @@ constexpr wchar_t kClassName[] = L"TsMemo";
 }
 
 TsMemo::TsMemo(const Args& args)
-    : background_(args.background), text_color_(args.text_color) {
+    : background_(args.background), text_color_(args.text_color), font_height_(args.font_height) {
     WindowClassArgs cls;
     cls.name = kClassName;
     RegisterClassOnce(cls);
@@ -25,10 +25,7 @@ TsMemo::TsMemo(const Args& args)
     GetClientRect(Handle(), &client);
     edit_ = CreateWindowExW(0, L"EDIT", L"", WS_CHILD | WS_VISIBLE | WS_TABSTOP | ES_MULTILINE | ES_READONLY | ES_AUTOVSCROLL,
                             0, 0, client.right, client.bottom, Handle(), nullptr, GetModuleHandleW(nullptr), nullptr);
-    SendMessageW(edit_, WM_SETFONT,
-                 reinterpret_cast<WPARAM>(SharedFont(palette::kArialFace, args.font_height, false, RUSSIAN_CHARSET)),
-                 FALSE);
-    SendMessageW(edit_, EM_SETMARGINS, EC_LEFTMARGIN | EC_RIGHTMARGIN, MAKELPARAM(Scale(3), Scale(3)));
+    ApplyFont();
     SetLinesFrom(args.caption);  // no caption: one empty line
 }
 
@@ -37,6 +34,19 @@ TsMemo::~TsMemo() {
         DestroyWindow(Handle());
     }
     DeleteObject(background_brush_);
+}
+
+void TsMemo::ApplyFont() {
+    const int dpi = Dpi();
+    // A new font resets the margins.
+    SendMessageW(edit_, WM_SETFONT,
+                 reinterpret_cast<WPARAM>(SharedFont(dpi, palette::kArialFace, font_height_, false, RUSSIAN_CHARSET)),
+                 TRUE);
+    SendMessageW(edit_, EM_SETMARGINS, EC_LEFTMARGIN | EC_RIGHTMARGIN, MAKELPARAM(Scale(3, dpi), Scale(3, dpi)));
+}
+
+void TsMemo::DpiChanged() {
+    ApplyFont();
 }
 
 void TsMemo::ClearLines() {

@@ -48,7 +48,12 @@ protected:
     void BeginUpdate() override { ++updating_; }
     void EndUpdate() override;
 
+    void DpiChanged() override;
+
 private:
+    // The font and margins of the EDIT at the memo's DPI.
+    void ApplyFont();
+
     void ShowLines();
     // Replaces the lines with the text, split at line breaks.
     void SetLinesFrom(const std::string& text);
@@ -59,6 +64,7 @@ private:
     HBRUSH background_brush_ = nullptr;
     COLORREF background_;
     COLORREF text_color_;
+    int font_height_;  // pixels at 96 DPI
 };
 
 }  // namespace orv::ui

@@ -76,17 +76,29 @@ RECT Inflated(RECT r, int dx, int dy) {
 
 bool Contains(const RECT& r, POINT p) { return PtInRect(&r, p) != FALSE; }
 
+constexpr const char* kNavLabels[] = {"<<", "<", ">", ">>"};
+
+// The width of the widest navigation label in the given font.
+int NavLabelWidth(HFONT font) {
+    const HDC dc = GetDC(nullptr);
+    const HGDIOBJ old = SelectObject(dc, font);
+    int widest = 0;
+    for (const char* label : kNavLabels) {
+        const std::wstring wide = platform::Widen(label);
+        SIZE size{};
+        GetTextExtentPoint32W(dc, wide.c_str(), static_cast<int>(wide.size()), &size);
+        widest = std::max(widest, static_cast<int>(size.cx));
+    }
+    SelectObject(dc, old);
+    ReleaseDC(nullptr, dc);
+    return widest;
+}
+
 }  // namespace
 
 TsMonthCalendar::TsMonthCalendar(const Args& args) : args_(args), model_(ClockDate()) {
-    metrics_.inset = Scale(kBevel + kBorder);
-    metrics_.title_height = Scale(kTitleHeight);
-    metrics_.strip = Scale(kStripHeight);
-    metrics_.today_height = Scale(kTodayHeight);
-    metrics_.button_width = Scale(kNavButtonWidth);
+    TakeDpiSizes(WindowDpi(args.parent));
     today_caption_ = orv::TodayCaption(PlatformTodayWord());
-    font_ = ControlFont();
-    bold_font_ = ControlFont(true);
 
     WindowClassArgs cls;
     cls.name = kClassName;
@@ -94,6 +106,23 @@ TsMonthCalendar::TsMonthCalendar(const Args& args) : args_(args), model_(ClockDa
     RegisterClassOnce(cls);
 
     CreateOf(kClassName, ChildArgs(args, WS_VISIBLE | WS_CLIPSIBLINGS | (args.tab_stop ? WS_TABSTOP : 0)));
+}
+
+void TsMonthCalendar::TakeDpiSizes(int dpi) {
+    metrics_.inset = Scale(kBevel + kBorder, dpi);
+    metrics_.title_height = Scale(kTitleHeight, dpi);
+    metrics_.strip = Scale(kStripHeight, dpi);
+    metrics_.today_height = Scale(kTodayHeight, dpi);
+    font_ = ControlFont(dpi);
+    bold_font_ = ControlFont(dpi, true);
+    // The fonts do not grow in step with the DPI (hinting, substitutes):
+    // a button is at least as wide as its widest label and a margin.
+    metrics_.button_width = std::max(Scale(kNavButtonWidth, dpi), NavLabelWidth(bold_font_) + Scale(4, dpi));
+}
+
+void TsMonthCalendar::DpiChanged() {
+    TakeDpiSizes(Dpi());
+    InvalidateRect(Handle(), nullptr, FALSE);
 }
 
 TsMonthCalendar::~TsMonthCalendar() {
@@ -315,7 +344,7 @@ void TsMonthCalendar::OpenYearMonthMenu(POINT screen) {
     MONITORINFO monitor{};
     monitor.cbSize = sizeof monitor;
     GetMonitorInfoW(MonitorFromPoint(screen, MONITOR_DEFAULTTONEAREST), &monitor);
-    const int y = std::max<int>(screen.y - Scale(kMenuLift), monitor.rcMonitor.top);
+    const int y = std::max<int>(screen.y - Scale(kMenuLift, Dpi()), monitor.rcMonitor.top);
     const UINT command = static_cast<UINT>(TrackPopupMenu(
         year_menu_, TPM_RETURNCMD | TPM_LEFTALIGN | TPM_TOPALIGN | TPM_LEFTBUTTON | TPM_RIGHTBUTTON, screen.x, y, 0,
         Handle(), nullptr));
@@ -385,15 +414,18 @@ void TsMonthCalendar::PaintTitle(HDC dc, const MonthLayout& layout) {
     static constexpr struct {
         Part part;
         const char* label;
-    } kButtons[] = {{Part::PrevYear, "<<"}, {Part::PrevMonth, "<"}, {Part::NextMonth, ">"}, {Part::NextYear, ">>"}};
+    } kButtons[] = {{Part::PrevYear, kNavLabels[0]},
+                    {Part::PrevMonth, kNavLabels[1]},
+                    {Part::NextMonth, kNavLabels[2]},
+                    {Part::NextYear, kNavLabels[3]}};
     for (const auto& button : kButtons) {
         const RECT r = PartRect(button.part);
         COLORREF text = palette::kTextDim;
         if (pressed_ == button.part && hot_ == button.part) {
-            RoundFill(dc, Inflated(r, -1, -2), palette::kAccent, palette::kAccent, Scale(6));
+            RoundFill(dc, Inflated(r, -1, -2), palette::kAccent, palette::kAccent, Scale(6, Dpi()));
             text = palette::kWhite;
         } else if (hot_ == button.part) {
-            RoundFill(dc, Inflated(r, -1, -2), palette::kWindow, palette::kFrameLight, Scale(6));
+            RoundFill(dc, Inflated(r, -1, -2), palette::kWindow, palette::kFrameLight, Scale(6, Dpi()));
             text = palette::kWhite;
         }
         Text(dc, button.label, r, text, bold_font_);
@@ -413,7 +445,7 @@ void TsMonthCalendar::PaintGrid(HDC dc, const MonthLayout& layout) {
              font_);
     }
     const RECT header = CellRect({0, 0});
-    FrameLine(dc, grid.left + Scale(3), header.bottom - 1, CellRect({0, 6}).right - Scale(3), header.bottom - 1,
+    FrameLine(dc, grid.left + Scale(3, Dpi()), header.bottom - 1, CellRect({0, 6}).right - Scale(3, Dpi()), header.bottom - 1,
               palette::kFrameLight);
 
     int today_day = 0;
@@ -422,7 +454,7 @@ void TsMonthCalendar::PaintGrid(HDC dc, const MonthLayout& layout) {
         today_day = today.day;
     }
     const int selected = model_.Day();
-    const int radius = Scale(7);
+    const int radius = Scale(7, Dpi());
     for (int day = 1; day <= layout.days; ++day) {
         const GridCell cell = layout.CellOf(day);
         const RECT r = CellRect(cell);

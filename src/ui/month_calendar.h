@@ -99,12 +99,15 @@ public:
 
 protected:
     LRESULT HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) override;
+    void DpiChanged() override;
 
 private:
     struct Metrics {
         int inset, title_height, strip, today_height, button_width;
     };
 
+    // The sizes and fonts at dpi.
+    void TakeDpiSizes(int dpi);
     void Apply(const CalendarOutcome& outcome);
     void SyncFirstWeekday() const;
     void Paint(HDC dc, const RECT& client);

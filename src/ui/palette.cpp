@@ -4,9 +4,9 @@
 
 namespace orv::ui::palette {
 
-HFONT CreateFontOf(const wchar_t* face, int height96, bool bold, BYTE charset) {
+HFONT CreateFontOf(int dpi, const wchar_t* face, int height96, bool bold, BYTE charset) {
     LOGFONTW lf{};
-    lf.lfHeight = -Scale(height96);  // negative: character height, not cell height
+    lf.lfHeight = -Scale(height96, dpi);  // negative: character height, not cell height
     lf.lfWeight = bold ? FW_BOLD : FW_NORMAL;
     lf.lfCharSet = charset;
     lf.lfQuality = CLEARTYPE_QUALITY;

@@ -37,9 +37,9 @@ constexpr COLORREF Tint(COLORREF c, int amount) {
 }
 
 // A font of the given character height in pixels at 96 DPI (the layouts'
-// "height"), scaled to the system's DPI. The caller owns the font; the
-// controls share theirs instead (SharedFont, ui/font_cache.h).
-HFONT CreateFontOf(const wchar_t* face, int height96, bool bold = false, BYTE charset = DEFAULT_CHARSET);
+// "height"), scaled to dpi. The caller owns the font; the controls share
+// theirs instead (SharedFont, ui/font_cache.h).
+HFONT CreateFontOf(int dpi, const wchar_t* face, int height96, bool bold = false, BYTE charset = DEFAULT_CHARSET);
 
 // Fonts the layouts use.
 inline constexpr wchar_t kFormFace[] = L"MS Sans Serif";

@@ -15,7 +15,9 @@ constexpr UINT kLostMessage = WM_APP + 0x53;     // activation lost
 TsPopupCalendar::TsPopupCalendar(const Args& args) : args_(args) {
     RegisterClassOnce({.name = kClassName, .style = CS_DROPSHADOW});
     const int height96 = args.show_today_btn ? 160 : 144;
-    const SIZE size{Scale(args.width), Scale(height96)};
+    // Laid out at the DPI of the field's window.
+    const int dpi = WindowDpi(args.field);
+    const SIZE size{Scale(args.width, dpi), Scale(height96, dpi)};
 
     RECT field{};
     GetWindowRect(args.field, &field);
@@ -38,6 +40,7 @@ TsPopupCalendar::TsPopupCalendar(const Args& args) : args_(args) {
     w.height = size.cy;
     w.parent = GetAncestor(args.field, GA_ROOT);
     CreateOf(kClassName, w);
+    SetWindowDpi(Handle(), dpi);
 
     TsMonthCalendar::Args c;
     c.parent = Handle();

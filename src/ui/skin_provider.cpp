@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "ui/palette.h"
+#include "ui/window.h"
 
 namespace orv::ui {
 
@@ -29,15 +30,16 @@ RECT TsSkinProvider::TitleButtonRect() const {
     RECT window;
     GetWindowRect(form_, &window);
     const int width = window.right - window.left;
-    const int frame = GetSystemMetrics(SM_CXFIXEDFRAME);
-    const int caption = GetSystemMetrics(SM_CYCAPTION);
-    const int button_w = GetSystemMetrics(SM_CXSIZE) - 2;
+    // The caption's sizes at the form's DPI, as the system draws it.
+    const int frame = SystemMetricFor(form_, SM_CXFIXEDFRAME);
+    const int caption = SystemMetricFor(form_, SM_CYCAPTION);
+    const int button_w = SystemMetricFor(form_, SM_CXSIZE) - 2;
     const int button_h = caption - 4;
     // Close, maximise and minimise buttons from the right, then ours.
     const int close_left = width - frame - 2 - button_w;
     const int minimize_left = close_left - 2 - 2 * button_w;
     const int left = minimize_left - 4 - button_w;
-    const int top = GetSystemMetrics(SM_CYFIXEDFRAME) + 2;
+    const int top = SystemMetricFor(form_, SM_CYFIXEDFRAME) + 2;
     return RECT{left, top, left + button_w, top + button_h};
 }
 

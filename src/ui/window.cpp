@@ -17,6 +17,23 @@ std::function<void(const std::exception&)>& ExceptionHandler() {
 HWND g_active_form = nullptr;
 HWND g_previous_active_form = nullptr;
 
+// The property a top-level window keeps its DPI in.
+constexpr wchar_t kDpiProperty[] = L"Orvanta.Dpi";
+thread_local int t_layout_dpi = 0;  // 0: the system DPI
+
+// user32 functions that older systems lack, looked up once.
+template <class Fn>
+Fn User32Function(const char* name) {
+    const HMODULE user32 = GetModuleHandleW(L"user32.dll");
+    if (user32 == nullptr) {
+        return nullptr;
+    }
+    return reinterpret_cast<Fn>(reinterpret_cast<void*>(GetProcAddress(user32, name)));
+}
+
+using GetDpiForWindowFn = UINT(WINAPI*)(HWND);
+using GetSystemMetricsForDpiFn = int(WINAPI*)(int, UINT);
+
 }  // namespace
 
 Window::~Window() {
@@ -41,6 +58,15 @@ HWND Window::PreviousActiveForm() {
 void Window::HandBackActiveForm(HWND form) {
     g_active_form = form;
     g_previous_active_form = form;
+}
+
+bool Window::IsOurs(HWND hwnd) {
+    return hwnd != nullptr && GetWindowLongPtrW(hwnd, GWLP_USERDATA) != 0 &&
+           GetClassLongPtrW(hwnd, GCLP_WNDPROC) == reinterpret_cast<ULONG_PTR>(&Window::Dispatch);
+}
+
+int Window::Dpi() const {
+    return WindowDpi(hwnd_);
 }
 
 bool Window::PreTranslateMessage(MSG& msg) {
@@ -118,6 +144,9 @@ LRESULT CALLBACK Window::Dispatch(HWND hwnd, UINT message, WPARAM wparam, LPARAM
     }
     LRESULT result = 0;
     try {
+        if (message == WM_DPICHANGED_AFTERPARENT) {
+            self->DpiChanged();
+        }
         // The dark menus' items are drawn here for every window that owns a menu.
         if (const std::optional<LRESULT> menu_result = HandleDarkMenuMessage(hwnd, message, wparam, lparam)) {
             result = *menu_result;
@@ -142,6 +171,7 @@ LRESULT CALLBACK Window::Dispatch(HWND hwnd, UINT message, WPARAM wparam, LPARAM
         g_previous_active_form = g_active_form;
     }
     if (message == WM_NCDESTROY) {
+        RemovePropW(hwnd, kDpiProperty);
         if (g_active_form == hwnd) {
             g_active_form = nullptr;
         }
@@ -151,26 +181,79 @@ LRESULT CALLBACK Window::Dispatch(HWND hwnd, UINT message, WPARAM wparam, LPARAM
     return result;
 }
 
-WindowArgs ChildArgs(HWND parent, UINT_PTR id, int x96, int y96, int width96, int height96, DWORD style) {
-    WindowArgs args;
-    args.style = WS_CHILD | style;
-    args.x = Scale(x96);
-    args.y = Scale(y96);
-    args.width = Scale(width96);
-    args.height = Scale(height96);
-    args.parent = parent;
-    args.id = id;
-    return args;
-}
-
-int Scale(int pixels96) {
+int SystemDpi() {
     static const int dpi = [] {
         const HDC screen = GetDC(nullptr);
         const int value = GetDeviceCaps(screen, LOGPIXELSY);
         ReleaseDC(nullptr, screen);
-        return value > 0 ? value : 96;
+        return value > 0 ? value : kLayoutDpi;
     }();
-    return MulDiv(pixels96, dpi, 96);
+    return dpi;
+}
+
+int WindowDpi(HWND hwnd) {
+    const HWND root = hwnd != nullptr ? GetAncestor(hwnd, GA_ROOT) : nullptr;
+    if (root == nullptr) {
+        return SystemDpi();
+    }
+    if (const auto kept = reinterpret_cast<INT_PTR>(GetPropW(root, kDpiProperty)); kept > 0) {
+        return static_cast<int>(kept);
+    }
+    static const auto get_dpi_for_window = User32Function<GetDpiForWindowFn>("GetDpiForWindow");
+    if (get_dpi_for_window != nullptr) {
+        if (const UINT dpi = get_dpi_for_window(root); dpi > 0) {
+            return static_cast<int>(dpi);
+        }
+    }
+    return SystemDpi();
+}
+
+void SetWindowDpi(HWND top_level, int dpi) {
+    SetPropW(top_level, kDpiProperty, reinterpret_cast<HANDLE>(static_cast<INT_PTR>(dpi)));
+}
+
+int NewFormDpi() {
+    return t_layout_dpi > 0 ? t_layout_dpi : SystemDpi();
+}
+
+int CreatedFormDpi(HWND form) {
+    return t_layout_dpi > 0 ? t_layout_dpi : WindowDpi(form);
+}
+
+LayoutDpiScope::LayoutDpiScope(int dpi) : previous_(t_layout_dpi) {
+    t_layout_dpi = dpi;
+}
+
+LayoutDpiScope::~LayoutDpiScope() {
+    t_layout_dpi = previous_;
+}
+
+int Scale(int pixels96) {
+    return Scale(pixels96, SystemDpi());
+}
+
+int SystemMetricFor(HWND hwnd, int index) {
+    const int dpi = WindowDpi(hwnd);
+    static const auto for_dpi = User32Function<GetSystemMetricsForDpiFn>("GetSystemMetricsForDpi");
+    if (dpi == SystemDpi() || for_dpi == nullptr) {
+        return GetSystemMetrics(index);
+    }
+    return for_dpi(index, static_cast<UINT>(dpi));
+}
+
+WindowArgs ChildArgs(HWND parent, UINT_PTR id, int x96, int y96, int width96, int height96, DWORD style) {
+    const int dpi = WindowDpi(parent);
+    WindowArgs args;
+    args.style = WS_CHILD | style;
+    // The edges are scaled, so that controls that meet or end together at
+    // 96 DPI still do.
+    args.x = Scale(x96, dpi);
+    args.y = Scale(y96, dpi);
+    args.width = Scale(x96 + width96, dpi) - args.x;
+    args.height = Scale(y96 + height96, dpi) - args.y;
+    args.parent = parent;
+    args.id = id;
+    return args;
 }
 
 }  // namespace orv::ui

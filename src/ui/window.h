@@ -8,6 +8,14 @@
 #include <functional>
 #include <string>
 
+// The DPI messages, which the headers declare only for newer systems.
+#ifndef WM_DPICHANGED
+#define WM_DPICHANGED 0x02E0
+#endif
+#ifndef WM_DPICHANGED_AFTERPARENT
+#define WM_DPICHANGED_AFTERPARENT 0x02E3
+#endif
+
 namespace orv::ui {
 
 // What a window is created with.
@@ -72,21 +80,76 @@ protected:
     void CreateOf(const wchar_t* class_name, const WindowArgs& args);
 
     virtual LRESULT HandleMessage(UINT message, WPARAM wparam, LPARAM lparam);
+    // The window's form moved to another DPI and placed this window anew:
+    // fonts and sizes taken at the old DPI are taken again (Dpi() is the
+    // new one). Runs before the message handler sees
+    // WM_DPICHANGED_AFTERPARENT.
+    virtual void DpiChanged() {}
+    // The DPI this window is laid out at: that of its top-level window.
+    int Dpi() const;
     // Whether this window counts as a form when it is a top-level window.
     virtual bool IsForm() const { return true; }
     // A top-level window's look at a message bound for it or its controls.
     virtual bool PreTranslate(MSG&) { return false; }
     LRESULT DefaultHandling(UINT message, WPARAM wparam, LPARAM lparam);
 
+public:
+    // Whether hwnd is a window of this layer (it carries a Window).
+    static bool IsOurs(HWND hwnd);
+
 private:
     static LRESULT CALLBACK Dispatch(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam);
     HWND hwnd_ = nullptr;
 };
 
-// Pixels at 96 DPI scaled to the system's setting.
+// DPI. Every layout is written in pixels at 96 DPI and scaled to the DPI of
+// the top-level window it lies in. A form keeps its own DPI: the system's
+// when it is made, the one WM_DPICHANGED brings when it moves to a monitor
+// of another DPI.
+inline constexpr int kLayoutDpi = 96;
+
+// The DPI of the primary screen (the one the system's metrics are made for).
+int SystemDpi();
+// The DPI a window is laid out at: the one its top-level window keeps, else
+// the one the system gives that window (GetDpiForWindow where the system
+// has it), else the system DPI.
+int WindowDpi(HWND hwnd);
+// Records the DPI a top-level window is laid out at.
+void SetWindowDpi(HWND top_level, int dpi);
+// The DPI a form made now is laid out at: the system DPI unless a
+// LayoutDpiScope says otherwise.
+int NewFormDpi();
+// The DPI a form just made is laid out at: the one a LayoutDpiScope gives,
+// else the one of the monitor the system placed it on.
+int CreatedFormDpi(HWND form);
+
+// While it lives, forms made on this thread are laid out at the given DPI
+// instead of the system's: a form made fresh at a DPI, to set beside one
+// that moved there.
+class LayoutDpiScope {
+public:
+    explicit LayoutDpiScope(int dpi);
+    ~LayoutDpiScope();
+    LayoutDpiScope(const LayoutDpiScope&) = delete;
+    LayoutDpiScope& operator=(const LayoutDpiScope&) = delete;
+
+private:
+    int previous_;
+};
+
+// Pixels at 96 DPI scaled to the given DPI.
+inline int Scale(int pixels96, int dpi) {
+    return MulDiv(pixels96, dpi, kLayoutDpi);
+}
+// Pixels at 96 DPI scaled to the system DPI.
 int Scale(int pixels96);
 
-// The arguments of a child control laid out in pixels at 96 DPI, scaled.
+// A system metric at a window's DPI: GetSystemMetricsForDpi where the
+// system has it and the DPI is not the system's own.
+int SystemMetricFor(HWND hwnd, int index);
+
+// The arguments of a child control laid out in pixels at 96 DPI, scaled to
+// the DPI of its parent.
 WindowArgs ChildArgs(HWND parent, UINT_PTR id, int x96, int y96, int width96, int height96, DWORD style);
 
 }  // namespace orv::ui

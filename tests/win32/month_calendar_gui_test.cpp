@@ -16,6 +16,7 @@
 #include "dateengine/date_text.h"
 #include "dateengine/locale_settings.h"
 #include "support/fixed_clock.h"
+#include "ui/font_cache.h"
 #include "support/gui_input.h"
 #include "support/test_host.h"
 #include "platform/platform.h"
@@ -129,6 +130,50 @@ TEST_F(MonthCalendarGui, StartsOnTodayUnderItsOwnClassAndReportsNothing) {
     calendar_->SetCalendarDate(D(1, 1, 1) - 1);
     EXPECT_EQ(changes_, 1) << "equal and impossible dates are ignored";
     EXPECT_EQ(clicks_, 0) << "setting the date is never a click";
+}
+
+int TextWidth(HFONT font, const wchar_t* text) {
+    const HDC dc = GetDC(nullptr);
+    const HGDIOBJ old = SelectObject(dc, font);
+    SIZE size{};
+    GetTextExtentPoint32W(dc, text, static_cast<int>(wcslen(text)), &size);
+    SelectObject(dc, old);
+    ReleaseDC(nullptr, dc);
+    return size.cx;
+}
+
+// The title's labels are drawn with an ellipsis when they do not fit: at
+// every DPI the arrows and the widest month's caption have their room.
+TEST_F(MonthCalendarGui, TitleLabelsFitAtEveryDpi) {
+    for (const int dpi : {96, 120, 144}) {
+        SCOPED_TRACE(dpi);
+        const ui::LayoutDpiScope scope(dpi);
+        test::TestHost host(test::TestHostArgs{.caption = "calendar at a DPI",
+                                               .window_width = ui::Scale(260, dpi),
+                                               .window_height = ui::Scale(280, dpi)});
+        TsMonthCalendar::Args args;
+        args.parent = host.Handle();
+        args.x = 10;
+        args.y = 10;
+        TsMonthCalendar calendar(args);
+        calendar.SetCalendarDate(D(2026, 9, 30));
+        ASSERT_EQ(ui::WindowDpi(calendar.Handle()), dpi);
+        const HFONT bold = ui::ControlFont(dpi, true);
+
+        const struct {
+            Part part;
+            const wchar_t* label;
+        } kArrows[] = {{Part::PrevYear, L"<<"}, {Part::PrevMonth, L"<"}, {Part::NextMonth, L">"}, {Part::NextYear, L">>"}};
+        for (const auto& arrow : kArrows) {
+            const RECT r = calendar.PartRect(arrow.part);
+            EXPECT_LE(TextWidth(bold, arrow.label), r.right - r.left) << platform::Narrow(arrow.label);
+        }
+        const RECT title = calendar.PartRect(Part::Title);
+        const RECT left = calendar.PartRect(Part::PrevMonth);
+        const RECT right = calendar.PartRect(Part::NextMonth);
+        EXPECT_LE(TextWidth(bold, platform::Widen(calendar.Layout().title).c_str()), right.left - left.right);
+        EXPECT_LT(title.left, left.right);
+    }
 }
 
 bool UserLanguageIs(LANGID language) {

@@ -542,7 +542,7 @@ TEST_F(NotesControlsTest, AnotherThreadReadsTheListWithListBoxMessages) {
     EXPECT_TRUE(HasStyle(List(), WS_TABSTOP));
     EXPECT_TRUE(HasStyle(List(), LBS_HASSTRINGS));
     EXPECT_EQ(SendMessageW(List(), WM_GETDLGCODE, 0, 0), DLGC_WANTARROWS | DLGC_WANTCHARS);
-    EXPECT_EQ(reinterpret_cast<HFONT>(SendMessageW(List(), WM_GETFONT, 0, 0)), ui::ControlFont())
+    EXPECT_EQ(reinterpret_cast<HFONT>(SendMessageW(List(), WM_GETFONT, 0, 0)), ui::ControlFont(ui::SystemDpi()))
         << "Arial 11, the controls' font";
 }
 
@@ -773,7 +773,7 @@ TEST_F(NotesControlsTest, ALabelAnswersItsTextAndRepaintsWhenItChanges) {
     EXPECT_EQ(TextOf(label.Handle()), "До события:");
     EXPECT_EQ(label.Text(), "До события:");
     EXPECT_EQ(reinterpret_cast<HFONT>(SendMessageW(label.Handle(), WM_GETFONT, 0, 0)),
-              ui::SharedFont(ui::palette::kFormFace, 11, false, RUSSIAN_CHARSET));
+              ui::SharedFont(ui::SystemDpi(), ui::palette::kFormFace, 11, false, RUSSIAN_CHARSET));
     const Ink before = InkOf(label.Handle(), ui::palette::kWindow);
     ASSERT_GE(before.left, 0);
 

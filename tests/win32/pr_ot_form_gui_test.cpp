@@ -150,7 +150,9 @@ TEST_F(PrOtTest, OpensWithTheLayoutsStateAndDisablesTheMainWindow) {
     EXPECT_FALSE(PrOt->sCheckBox2->Checked());
     RECT client;
     GetClientRect(PrOt->Handle(), &client);
-    EXPECT_EQ(client.right, ui::Scale(305));
+    // At least the layout's width: wider when the caption of the frame
+    // "Вывести на календарь:" needs it (the layout test checks that it fits).
+    EXPECT_GE(client.right, ui::Scale(305));
     EXPECT_EQ(client.bottom, ui::Scale(201));
 }
 

@@ -495,38 +495,42 @@ TEST_F(SmallControlsTest, MemoCaptionIsItsFirstText) {
 
 TEST(SharedFont, EachDistinctFontIsMadeOnceAsAsked) {
     struct Case {
+        int dpi;
         const wchar_t* face;
         int height96;
         bool bold;
         BYTE charset;
     };
+    const int dpi = ui::SystemDpi();
     const Case cases[] = {
-        {ui::palette::kArialFace, 11, false, RUSSIAN_CHARSET},
-        {ui::palette::kArialFace, 11, true, RUSSIAN_CHARSET},
-        {ui::palette::kArialFace, 13, false, RUSSIAN_CHARSET},
-        {ui::palette::kArialFace, 11, false, DEFAULT_CHARSET},
-        {ui::palette::kFormFace, 11, false, RUSSIAN_CHARSET},
+        {dpi, ui::palette::kArialFace, 11, false, RUSSIAN_CHARSET},
+        {dpi, ui::palette::kArialFace, 11, true, RUSSIAN_CHARSET},
+        {dpi, ui::palette::kArialFace, 13, false, RUSSIAN_CHARSET},
+        {dpi, ui::palette::kArialFace, 11, false, DEFAULT_CHARSET},
+        {dpi, ui::palette::kFormFace, 11, false, RUSSIAN_CHARSET},
+        {dpi * 3 / 2, ui::palette::kArialFace, 11, false, RUSSIAN_CHARSET},
     };
     std::set<HFONT> fonts;
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.height96 << (c.bold ? " bold " : " ") << int{c.charset});
-        const HFONT font = ui::SharedFont(c.face, c.height96, c.bold, c.charset);
+        SCOPED_TRACE(testing::Message() << c.dpi << " dpi " << c.height96 << (c.bold ? " bold " : " ")
+                                        << int{c.charset});
+        const HFONT font = ui::SharedFont(c.dpi, c.face, c.height96, c.bold, c.charset);
         ASSERT_NE(font, nullptr);
-        EXPECT_EQ(ui::SharedFont(c.face, c.height96, c.bold, c.charset), font) << "asked again: the same font";
+        EXPECT_EQ(ui::SharedFont(c.dpi, c.face, c.height96, c.bold, c.charset), font) << "asked again: the same font";
         EXPECT_TRUE(fonts.insert(font).second) << "another font asked for: another font";
         LOGFONTW lf{};
         ASSERT_EQ(GetObjectW(font, sizeof lf, &lf), static_cast<int>(sizeof lf));
         EXPECT_STREQ(lf.lfFaceName, c.face);
-        EXPECT_EQ(lf.lfHeight, -ui::Scale(c.height96));
+        EXPECT_EQ(lf.lfHeight, -MulDiv(c.height96, c.dpi, 96));
         EXPECT_EQ(lf.lfWeight, c.bold ? FW_BOLD : FW_NORMAL);
         EXPECT_EQ(lf.lfCharSet, c.charset);
     }
-    EXPECT_EQ(ui::ControlFont(), ui::SharedFont(ui::palette::kArialFace, 11, false, RUSSIAN_CHARSET));
-    EXPECT_EQ(ui::ControlFont(true), ui::SharedFont(ui::palette::kArialFace, 11, true, RUSSIAN_CHARSET));
+    EXPECT_EQ(ui::ControlFont(dpi), ui::SharedFont(dpi, ui::palette::kArialFace, 11, false, RUSSIAN_CHARSET));
+    EXPECT_EQ(ui::ControlFont(dpi, true), ui::SharedFont(dpi, ui::palette::kArialFace, 11, true, RUSSIAN_CHARSET));
 }
 
 TEST_F(SmallControlsTest, ControlsShareOneFontThatOutlivesThem) {
-    const HFONT font = ui::ControlFont();
+    const HFONT font = ui::ControlFont(ui::SystemDpi());
     for (HWND hwnd : {button_->Handle(), check1_->Handle(), radio1_->Handle(), par_->Handle(), par_->ItemHandle(0),
                       box1_->Handle(), edit_->Handle(), edit_->EditHandle()}) {
         EXPECT_EQ(reinterpret_cast<HFONT>(SendMessageW(hwnd, WM_GETFONT, 0, 0)), font) << TextOf(hwnd);
