@@ -203,10 +203,9 @@ void TTrayIcon::ShowPopupMenu() {
     // The menu closes when the user clicks elsewhere only if its owner is
     // the foreground window.
     SetForegroundWindow(window_->Handle());
-    const int item_height = GetSystemMetrics(SM_CYMENUSIZE);
-    const int items = std::max(GetMenuItemCount(PopupMenu), 0);
-    // Above the pointer: the notification area lies at the screen's bottom.
-    TrackPopupMenu(PopupMenu, TPM_LEFTALIGN | TPM_RIGHTBUTTON, cursor.x, cursor.y - items * item_height, 0,
+    // Above the pointer, whatever its items' heights: the notification area
+    // lies at the screen's bottom.
+    TrackPopupMenu(PopupMenu, TPM_LEFTALIGN | TPM_BOTTOMALIGN | TPM_RIGHTBUTTON, cursor.x, cursor.y, 0,
                    window_->Handle(), nullptr);
     // Lets the menu close properly when it is opened again.
     PostMessageW(window_->Handle(), WM_NULL, 0, 0);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/text.h"
+#include "ui/dark_menu.h"
 
 namespace orv::ui {
 namespace {
@@ -94,6 +95,7 @@ HMENU CommandTable::MakePopup(std::initializer_list<UINT> ids) {
         }
         AppendMenuW(menu, MF_STRING | (command->enabled ? 0u : MF_GRAYED), id, platform::Widen(caption).c_str());
     }
+    MakeMenuDark(menu);
     popups_.push_back(menu);
     return menu;
 }
@@ -105,6 +107,7 @@ HMENU CommandTable::MakeMenuBar(std::initializer_list<std::pair<std::string, HME
         // From now on the bar owns the popup.
         popups_.erase(std::remove(popups_.begin(), popups_.end(), popup), popups_.end());
     }
+    MakeMenuDark(bar);
     menu_bars_.push_back(bar);
     return bar;
 }

@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "ui/dark_menu.h"
 #include "ui/palette.h"
 
 namespace orv::ui {
@@ -75,6 +76,7 @@ void Form::CreateForm(const FormArgs& args) {
     dialog_keys_ = args.dialog_keys;
 
     if (args.menu != nullptr) {
+        MakeMenuDark(args.menu);
         SetMenu(Handle(), args.menu);
     }
     FitClientArea();

@@ -9,6 +9,7 @@
 #include "dateengine/locale_settings.h"
 #include "platform/text.h"
 #include "ui/control_paint.h"
+#include "ui/dark_menu.h"
 #include "ui/font_cache.h"
 
 namespace orv::ui {
@@ -338,6 +339,7 @@ void TsMonthCalendar::OpenYearMonthMenu(POINT screen) {
                 SetMenuDefaultItem(year_menu_, static_cast<UINT>(i), TRUE);
             }
         }
+        MakeMenuDark(year_menu_);
     }
     MONITORINFO monitor{};
     monitor.cbSize = sizeof monitor;

@@ -24,6 +24,12 @@ inline constexpr COLORREF kAccent = RGB(64, 118, 178);     // selection
 inline constexpr COLORREF kAccentHot = RGB(90, 146, 210); // hot button, focus frame
 inline constexpr COLORREF kFocusFrame = RGB(170, 200, 235);
 
+// Menus: the menu bar and every popup menu.
+inline constexpr COLORREF kMenu = kWindowDark;
+inline constexpr COLORREF kMenuHot = kAccent;  // the highlighted item
+inline constexpr COLORREF kMenuSeparator = kFrameLight;
+inline constexpr COLORREF kMenuFrame = kFrameLight;  // a popup menu's border
+
 // A pale tint of c (towards white by amount/255).
 constexpr COLORREF Tint(COLORREF c, int amount) {
     const auto mix = [amount](int v) { return v + (255 - v) * amount / 255; };

@@ -1,8 +1,10 @@
 #include "ui/window.h"
 
+#include <optional>
 #include <stdexcept>
 
 #include "platform/text.h"
+#include "ui/dark_menu.h"
 
 namespace orv::ui {
 namespace {
@@ -111,6 +113,9 @@ void Window::CreateOf(const wchar_t* class_name, const WindowArgs& args) {
     if (hwnd == nullptr) {
         throw std::runtime_error("CreateWindowEx failed");
     }
+    if ((args.style & WS_CHILD) == 0) {
+        UseDarkTitleBar(hwnd);
+    }
 }
 
 LRESULT Window::HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) {
@@ -142,7 +147,21 @@ LRESULT CALLBACK Window::Dispatch(HWND hwnd, UINT message, WPARAM wparam, LPARAM
         if (message == WM_DPICHANGED_AFTERPARENT) {
             self->DpiChanged();
         }
-        result = self->HandleMessage(message, wparam, lparam);
+        // The dark menus' items are drawn here for every window that owns a menu.
+        if (const std::optional<LRESULT> menu_result = HandleDarkMenuMessage(hwnd, message, wparam, lparam)) {
+            result = *menu_result;
+        } else {
+            result = self->HandleMessage(message, wparam, lparam);
+        }
+        // After the window's own look at the popup: items it added or
+        // replaced are made dark too. The window menu stays the system's.
+        if (message == WM_INITMENUPOPUP && HIWORD(lparam) == 0) {
+            MakeMenuDark(reinterpret_cast<HMENU>(wparam));
+        }
+        // The default handling of these repaints the frame, the menu bar too.
+        if (message == WM_NCPAINT || message == WM_NCACTIVATE || message == WM_SETTEXT) {
+            PaintMenuBarRest(hwnd);
+        }
     } catch (const std::exception& e) {
         if (ExceptionHandler()) {
             ExceptionHandler()(e);
