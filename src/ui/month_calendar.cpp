@@ -21,7 +21,7 @@ constexpr int kBorder = 3;
 constexpr int kTitleHeight = 20;
 constexpr int kStripHeight = 3;
 constexpr int kTodayHeight = 18;
-constexpr int kNavButtonWidth = 18;
+constexpr int kNavButtonMargin = 6;  // beside a navigation button's label
 constexpr int kMenuLift = 120;
 // The common controls library's word for "today".
 constexpr UINT kTodayStringId = 4163;
@@ -78,18 +78,20 @@ bool Contains(const RECT& r, POINT p) { return PtInRect(&r, p) != FALSE; }
 
 constexpr const char* kNavLabels[] = {"<<", "<", ">", ">>"};
 
-// The width of the widest navigation label in the given font.
-int NavLabelWidth(HFONT font) {
-    const HDC dc = GetDC(nullptr);
+// The width of a text in the given font.
+int LabelWidth(HDC dc, HFONT font, const std::string& text) {
     const HGDIOBJ old = SelectObject(dc, font);
-    int widest = 0;
-    for (const char* label : kNavLabels) {
-        const std::wstring wide = platform::Widen(label);
-        SIZE size{};
-        GetTextExtentPoint32W(dc, wide.c_str(), static_cast<int>(wide.size()), &size);
-        widest = std::max(widest, static_cast<int>(size.cx));
-    }
+    const std::wstring wide = platform::Widen(text);
+    SIZE size{};
+    GetTextExtentPoint32W(dc, wide.c_str(), static_cast<int>(wide.size()), &size);
     SelectObject(dc, old);
+    return size.cx;
+}
+
+// The width of the wider of two labels in the given font.
+int LabelWidth(HFONT font, const char* a, const char* b) {
+    const HDC dc = GetDC(nullptr);
+    const int widest = std::max(LabelWidth(dc, font, a), LabelWidth(dc, font, b));
     ReleaseDC(nullptr, dc);
     return widest;
 }
@@ -115,9 +117,12 @@ void TsMonthCalendar::TakeDpiSizes(int dpi) {
     metrics_.today_height = Scale(kTodayHeight, dpi);
     font_ = ControlFont(dpi);
     bold_font_ = ControlFont(dpi, true);
-    // The fonts do not grow in step with the DPI (hinting, substitutes):
-    // a button is at least as wide as its widest label and a margin.
-    metrics_.button_width = std::max(Scale(kNavButtonWidth, dpi), NavLabelWidth(bold_font_) + Scale(4, dpi));
+    // Each button is as wide as its label and a margin: the fonts do not
+    // grow in step with the DPI (hinting, substitutes), and what the month
+    // buttons leave is room for the month's name.
+    const int margin = Scale(kNavButtonMargin, dpi);
+    metrics_.year_button_width = LabelWidth(bold_font_, kNavLabels[0], kNavLabels[3]) + margin;
+    metrics_.month_button_width = LabelWidth(bold_font_, kNavLabels[1], kNavLabels[2]) + margin;
 }
 
 void TsMonthCalendar::DpiChanged() {
@@ -187,7 +192,8 @@ RECT TsMonthCalendar::PartRect(Part part) const {
     const RECT client = ClientRect();
     const RECT inner = Inflated(client, -metrics_.inset, -metrics_.inset);
     const RECT title{inner.left, inner.top, inner.right, inner.top + metrics_.title_height};
-    const int bw = metrics_.button_width;
+    const int yw = metrics_.year_button_width;
+    const int mw = metrics_.month_button_width;
     RECT today{inner.left, inner.bottom - metrics_.today_height, inner.right, inner.bottom};
     if (!args_.show_today_btn) {
         today = {inner.left, inner.bottom, inner.right, inner.bottom};
@@ -198,13 +204,13 @@ RECT TsMonthCalendar::PartRect(Part part) const {
     case Part::Title:
         return title;
     case Part::PrevYear:
-        return {title.left, title.top, title.left + bw, title.bottom};
+        return {title.left, title.top, title.left + yw, title.bottom};
     case Part::PrevMonth:
-        return {title.left + bw, title.top, title.left + 2 * bw, title.bottom};
+        return {title.left + yw, title.top, title.left + yw + mw, title.bottom};
     case Part::NextMonth:
-        return {title.right - 2 * bw, title.top, title.right - bw, title.bottom};
+        return {title.right - yw - mw, title.top, title.right - yw, title.bottom};
     case Part::NextYear:
-        return {title.right - bw, title.top, title.right, title.bottom};
+        return {title.right - yw, title.top, title.right, title.bottom};
     case Part::Grid:
         return {inner.left, title.bottom + metrics_.strip, inner.right, today.top};
     case Part::TodayButton:
@@ -407,9 +413,12 @@ void TsMonthCalendar::PaintTitle(HDC dc, const MonthLayout& layout) {
     Fill(dc, title, palette::kTitle);
     FrameLine(dc, title.left, title.bottom - 1, title.right, title.bottom - 1, palette::kFrameDark);
     RECT caption = title;
-    caption.left += 2 * metrics_.button_width;
-    caption.right -= 2 * metrics_.button_width;
-    Text(dc, layout.title, caption, palette::kText, bold_font_);
+    caption.left = PartRect(Part::PrevMonth).right;
+    caption.right = PartRect(Part::NextMonth).left;
+    // A long month's name in a narrow calendar (September in English) takes
+    // the regular weight rather than losing its year to an ellipsis.
+    const bool bold_fits = LabelWidth(dc, bold_font_, layout.title) <= caption.right - caption.left;
+    Text(dc, layout.title, caption, palette::kText, bold_fits ? bold_font_ : font_);
 
     static constexpr struct {
         Part part;

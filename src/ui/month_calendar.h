@@ -103,7 +103,7 @@ protected:
 
 private:
     struct Metrics {
-        int inset, title_height, strip, today_height, button_width;
+        int inset, title_height, strip, today_height, year_button_width, month_button_width;
     };
 
     // The sizes and fonts at dpi.

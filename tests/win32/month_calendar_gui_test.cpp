@@ -143,7 +143,8 @@ int TextWidth(HFONT font, const wchar_t* text) {
 }
 
 // The title's labels are drawn with an ellipsis when they do not fit: at
-// every DPI the arrows and the widest month's caption have their room.
+// every DPI the arrows and every month's caption, in the user's language,
+// have their room (a long one in the regular weight), in a calendar as narrow as the main window's right one.
 TEST_F(MonthCalendarGui, TitleLabelsFitAtEveryDpi) {
     for (const int dpi : {96, 120, 144}) {
         SCOPED_TRACE(dpi);
@@ -155,10 +156,11 @@ TEST_F(MonthCalendarGui, TitleLabelsFitAtEveryDpi) {
         args.parent = host.Handle();
         args.x = 10;
         args.y = 10;
+        args.width = 192;
         TsMonthCalendar calendar(args);
-        calendar.SetCalendarDate(D(2026, 9, 30));
         ASSERT_EQ(ui::WindowDpi(calendar.Handle()), dpi);
         const HFONT bold = ui::ControlFont(dpi, true);
+        const HFONT regular = ui::ControlFont(dpi);
 
         const struct {
             Part part;
@@ -167,12 +169,16 @@ TEST_F(MonthCalendarGui, TitleLabelsFitAtEveryDpi) {
         for (const auto& arrow : kArrows) {
             const RECT r = calendar.PartRect(arrow.part);
             EXPECT_LE(TextWidth(bold, arrow.label), r.right - r.left) << platform::Narrow(arrow.label);
+            EXPECT_GE(r.right - r.left, ui::Scale(10, dpi)) << "a button too small to hit";
         }
-        const RECT title = calendar.PartRect(Part::Title);
-        const RECT left = calendar.PartRect(Part::PrevMonth);
-        const RECT right = calendar.PartRect(Part::NextMonth);
-        EXPECT_LE(TextWidth(bold, platform::Widen(calendar.Layout().title).c_str()), right.left - left.right);
-        EXPECT_LT(title.left, left.right);
+        const int room = calendar.PartRect(Part::NextMonth).left - calendar.PartRect(Part::PrevMonth).right;
+        for (int month = 1; month <= 12; ++month) {
+            calendar.SetCalendarDate(D(2026, month, 1));
+            const std::string title = calendar.Layout().title;
+            // In bold where it fits, else in the regular weight.
+            const std::wstring wide = platform::Widen(title);
+            EXPECT_LE(std::min(TextWidth(bold, wide.c_str()), TextWidth(regular, wide.c_str())), room) << title;
+        }
     }
 }
 
