@@ -163,16 +163,26 @@ SIZE TextSize(HDC dc, const std::wstring& text, UINT format) {
     return {r.right - r.left, r.bottom - r.top};
 }
 
+// The look of the item a WM_MEASUREITEM or WM_DRAWITEM is about, when the
+// menu and the item are still there.
+std::optional<ItemLook> LookOfItem(HMENU menu, UINT id) {
+    if (menu == nullptr || !IsMenu(menu)) {
+        return std::nullopt;
+    }
+    const std::optional<UINT> position = FindItem(menu, id);
+    if (!position) {
+        return std::nullopt;
+    }
+    return LookOf(menu, *position);
+}
+
 bool Measure(HWND owner, MEASUREITEMSTRUCT& item) {
     const auto menu = reinterpret_cast<HMENU>(item.itemData);
-    if (menu == nullptr || !IsMenu(menu)) {
+    const std::optional<ItemLook> found = LookOfItem(menu, item.itemID);
+    if (!found) {
         return false;
     }
-    const std::optional<UINT> position = FindItem(menu, item.itemID);
-    if (!position) {
-        return false;
-    }
-    const ItemLook look = LookOf(menu, *position);
+    const ItemLook& look = *found;
     const int dpi = WindowDpi(owner);
     if (look.Separator()) {
         item.itemWidth = static_cast<UINT>(Scale(kCheckColumn, dpi));
@@ -290,14 +300,11 @@ void DarkenPopupBorder(HDC item_dc) {
 
 bool Draw(HWND owner, const DRAWITEMSTRUCT& item) {
     const auto menu = reinterpret_cast<HMENU>(item.hwndItem);
-    if (menu == nullptr || !IsMenu(menu)) {
+    const std::optional<ItemLook> found = LookOfItem(menu, item.itemID);
+    if (!found) {
         return false;
     }
-    const std::optional<UINT> position = FindItem(menu, item.itemID);
-    if (!position) {
-        return false;
-    }
-    const ItemLook look = LookOf(menu, *position);
+    const ItemLook& look = *found;
     const HDC dc = item.hDC;
     const RECT& r = item.rcItem;
     const bool bar = IsMenuBarOf(owner, menu);
