@@ -151,6 +151,8 @@ ReplyCheck CheckReply(const std::vector<std::uint8_t>& datagram, const NetAddres
     } else if (ComputeExchange(t1, p.receive, p.transmit, t4, check.exchange, check.fault)) {
         check.exchange.stratum = p.stratum;
         check.exchange.reference_id = p.reference_id;
+        check.exchange.root_delay = ShortFormatDuration(p.root_delay);
+        check.exchange.root_dispersion = ShortFormatDuration(p.root_dispersion);
     }
     return check;
 }

@@ -87,6 +87,9 @@ struct Exchange {
     NtpDuration round_trip = 0;
     std::uint8_t stratum = 0;
     std::uint32_t reference_id = 0;
+    // The server's own distance from its reference clock, as it states it.
+    NtpDuration root_delay = 0;
+    NtpDuration root_dispersion = 0;
 };
 
 struct ReplyCheck {

@@ -46,6 +46,12 @@ bool CheckedSubtract(NtpDuration a, NtpDuration b, NtpDuration& out);
 // A duration in nanoseconds, rounded to the nearest (halves away from
 // minus infinity); every duration fits.
 std::int64_t DurationToNanos(NtpDuration d);
+// The packet's 32-bit "short format" (16 bits of seconds, 16 of fraction;
+// root delay and root dispersion) as a duration.
+inline NtpDuration ShortFormatDuration(std::uint32_t value) {
+    return static_cast<NtpDuration>(value) << 16;
+}
+
 // Nanoseconds as a duration, rounded down to a unit of 2^-32 s; values
 // beyond +-2^31 s are clamped.
 NtpDuration DurationFromNanos(std::int64_t nanos);

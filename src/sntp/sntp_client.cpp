@@ -219,6 +219,7 @@ QueryResult SntpClient::AskAddress(const NetAddress& address, const QueryOptions
     if (const Exchange* best = BestExchange(exchanges)) {
         result.best = *best;
         result.usable = static_cast<int>(exchanges.size());
+        result.exchanges = std::move(exchanges);
         return result;
     }
     if (rejected || dropped) {

@@ -24,6 +24,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "sntp/network.h"
 #include "sntp/ntp_packet.h"
@@ -64,6 +65,7 @@ struct QueryResult {
     NetAddress address;       // the address that answered, or the last one asked
     Exchange best;            // when failure is kNone
     int usable = 0;           // usable exchanges with that address
+    std::vector<Exchange> exchanges;  // those exchanges, in the order made
     int requests = 0;         // requests sent in the whole query
     // kRejected: the reply (or, failing one, the dropped datagram) that
     // tells why; kKissOfDeath: the kiss.

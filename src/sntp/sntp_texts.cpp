@@ -117,6 +117,27 @@ std::string FailureText(const QueryResult& result) {
     return {};
 }
 
+std::string TrustFailureText(const QueryResult& result, const TrustCheck& check) {
+    const std::string where = result.address.Text();
+    // Whole milliseconds, rounded: these figures are far from the limits.
+    auto millis = [](NtpDuration d) { return std::to_string((Microseconds(d) + 500) / 1000) + " мс"; };
+    switch (check.fault) {
+    case TrustFault::kNone:
+        return {};
+    case TrustFault::kTooFewExchanges:
+        return "От сервера " + where + " получен только " + Count(check.exchanges, "годный ответ", "годных ответа",
+                                                                    "годных ответов") +
+               ": этого мало, чтобы сверить ответы между собой и установить по ним часы.";
+    case TrustFault::kDisagreeing:
+        return "Ответы сервера " + where + " расходятся на " + millis(check.spread) + " (допустимо не больше " +
+               millis(kMaxOffsetSpread) + "): им нельзя доверять.";
+    case TrustFault::kTooFarFromReference:
+        return "Сервер " + where + " не уверен в своём времени: его расстояние до эталонных часов " +
+               millis(check.root_distance) + " (допустимо не больше " + millis(kMaxRootDistance) + ").";
+    }
+    return {};
+}
+
 std::string MillisecondsText(NtpDuration d) {
     std::int64_t micros = Microseconds(d);
     const bool negative = micros < 0;

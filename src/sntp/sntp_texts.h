@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 
+#include "sntp/answer_trust.h"
 #include "sntp/ntp_packet.h"
 #include "sntp/sntp_client.h"
 
@@ -18,6 +19,12 @@ std::string KissMeaning(const std::string& code);
 
 // One sentence for a failed query, ending with a full stop.
 std::string FailureText(const QueryResult& result);
+
+// Why an answer is not good enough to set the clock by, one sentence
+// ending with a full stop: "Ответы сервера 192.0.2.1:123 расходятся на
+// 250 мс (допустимо не больше 100 мс): им нельзя доверять." Empty when the
+// check passed.
+std::string TrustFailureText(const QueryResult& result, const TrustCheck& check);
 
 // Milliseconds with three decimals and a comma: "+1234,567 мс",
 // "-0,250 мс", "0,000 мс" (rounded to the microsecond).

@@ -41,6 +41,7 @@ std::string SntpTestServer::Text() const {
 void SntpTestServer::SetScript(ServerScript script) {
     std::lock_guard<std::mutex> lock(mutex_);
     script_ = std::move(script);
+    script_start_ = requests_.load();
 }
 
 void SntpTestServer::Run() {
@@ -61,11 +62,16 @@ void SntpTestServer::Reply(const std::vector<std::uint8_t>& request, const NetAd
     {
         std::lock_guard<std::mutex> lock(mutex_);
         script = script_;
+        index = std::max(0, index - script_start_);
     }
     const auto answer = script.answers.empty()
                             ? Answer::kGood
                             : script.answers[std::min<std::size_t>(static_cast<std::size_t>(index),
                                                                    script.answers.size() - 1)];
+    if (!script.offsets.empty()) {
+        script.offset_nanos =
+            script.offsets[std::min<std::size_t>(static_cast<std::size_t>(index), script.offsets.size() - 1)];
+    }
     const NtpTimestamp t2 = TimestampFromUnixNanos(clock_.NowUnixNanos() + script.offset_nanos);
     if (answer == Answer::kSilent) {
         return;
@@ -88,6 +94,8 @@ void SntpTestServer::Reply(const std::vector<std::uint8_t>& request, const NetAd
     reply.poll = asked->poll;
     reply.precision = -20;
     reply.reference_id = 0x7F000001;
+    reply.root_delay = script.root_delay;
+    reply.root_dispersion = script.root_dispersion;
     reply.origin = asked->transmit;
     reply.receive = t2;
     reply.reference = t2 - (NtpTimestamp{16} << 32);

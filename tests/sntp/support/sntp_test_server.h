@@ -36,9 +36,17 @@ enum class Answer {
 };
 
 struct ServerScript {
-    // One answer per request, in order; the last one answers all the rest.
+    // One answer per request from the moment the script is set, in order;
+    // the last one answers all the rest.
     std::vector<Answer> answers{Answer::kGood};
     std::int64_t offset_nanos = 0;  // the server's clock minus the shared clock
+    // When not empty: the offset of each request in turn instead (the last
+    // one for all the rest), for answers that disagree.
+    std::vector<std::int64_t> offsets;
+    // The server's stated root delay and dispersion, in the packet's short
+    // format (1 s = 65536).
+    std::uint32_t root_delay = 0;
+    std::uint32_t root_dispersion = 0;
     int stratum = 2;
     std::string kiss_code = "RATE";
     int late_ms = 0;
@@ -73,6 +81,7 @@ private:
     std::unique_ptr<sntp::UdpSocket> foreign_;
     std::uint16_t port_ = 0;
     std::atomic<int> requests_{0};
+    int script_start_ = 0;  // requests_ when the script was set
     std::atomic<bool> stop_{false};
     std::thread thread_;
 };
