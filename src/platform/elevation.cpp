@@ -6,9 +6,11 @@
 
 namespace orv::platform {
 
-ElevatedStart StartElevated(HWND owner, const std::string& path, const std::string& arguments) {
-    const std::wstring file = Widen(path);
+ElevatedStart StartElevated(HWND owner, const std::wstring& path, const std::string& arguments) {
+    const std::wstring& file = path;
     const std::wstring parameters = Widen(arguments);
+    const std::size_t slash = path.find_last_of(L"\\/");
+    const std::wstring folder = slash == std::wstring::npos ? std::wstring() : path.substr(0, slash + 1);
     SHELLEXECUTEINFOW info{};
     info.cbSize = sizeof info;
     info.fMask = SEE_MASK_NOCLOSEPROCESS | SEE_MASK_FLAG_NO_UI;
@@ -16,6 +18,7 @@ ElevatedStart StartElevated(HWND owner, const std::string& path, const std::stri
     info.lpVerb = L"runas";
     info.lpFile = file.c_str();
     info.lpParameters = parameters.c_str();
+    info.lpDirectory = folder.empty() ? nullptr : folder.c_str();
     info.nShow = SW_SHOWNORMAL;
     ElevatedStart start;
     if (ShellExecuteExW(&info)) {
@@ -26,6 +29,27 @@ ElevatedStart StartElevated(HWND owner, const std::string& path, const std::stri
     start.error = GetLastError();
     start.status = start.error == ERROR_CANCELLED ? ElevatedStartStatus::kCancelled : ElevatedStartStatus::kFailed;
     return start;
+}
+
+bool OpenSystemTimeSettings() {
+    wchar_t system[MAX_PATH];
+    const UINT length = GetSystemDirectoryW(system, MAX_PATH);
+    if (length == 0 || length >= MAX_PATH) {
+        return false;
+    }
+    const std::wstring folder(system, length);
+    const std::wstring program = folder + L"\\control.exe";
+    std::wstring command_line = L"\"" + program + L"\" timedate.cpl";
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION process{};
+    if (!CreateProcessW(program.c_str(), command_line.data(), nullptr, nullptr, FALSE, 0, nullptr, folder.c_str(),
+                        &startup, &process)) {
+        return false;
+    }
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+    return true;
 }
 
 std::string QuoteArgument(const std::string& argument) {

@@ -1,5 +1,6 @@
 // Starting this program again with administrator rights (the shell's
-// "runas" verb: the system asks the user to agree).
+// "runas" verb: the system asks the user to agree), and the system's own
+// date and time settings.
 #pragma once
 
 #include <windows.h>
@@ -17,8 +18,15 @@ struct ElevatedStart {
 };
 
 // Starts the program at path with the arguments (UTF-8, already quoted as
-// the command line wants them), elevated, owned by the window.
-ElevatedStart StartElevated(HWND owner, const std::string& path, const std::string& arguments);
+// the command line wants them), elevated, owned by the window, in the
+// program's own folder.
+ElevatedStart StartElevated(HWND owner, const std::wstring& path, const std::string& arguments);
+
+// Opens the system's date and time settings: control.exe of the system
+// folder with timedate.cpl, not elevated (the panel asks for rights when the
+// user changes the time), started in the system folder. False when it could
+// not be started.
+bool OpenSystemTimeSettings();
 
 // A command-line argument in quotes, with inner quotes and the backslashes
 // before them escaped as CommandLineToArgvW reads them.

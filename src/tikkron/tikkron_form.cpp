@@ -6,6 +6,7 @@
 #include "dateengine/date_text.h"
 #include "notes/ini_file.h"
 #include "platform/text.h"
+#include "sntp/answer_trust.h"
 #include "sntp/sntp_texts.h"
 #include "tikkron/tikkron_texts.h"
 #include "ui/message_box.h"
@@ -37,14 +38,14 @@ constexpr COLORREF kErrorColor = RGB(255, 128, 112);
 constexpr COLORREF kExactColor = RGB(250, 250, 250);
 
 
-bool YesNo(HWND owner, const std::string& title, const std::string& text) {
+bool YesNo(HWND owner, const std::string& title, const std::string& text, UINT kind = MB_ICONQUESTION) {
     std::string lines;
     for (char c : text) {
         lines += c == '\r' ? std::string("\r\n") : std::string(1, c);
     }
     const ui::ProgramModalScope modal;
     return MessageBoxW(owner, platform::Widen(lines).c_str(), platform::Widen(title).c_str(),
-                       MB_YESNO | MB_ICONQUESTION | MB_APPLMODAL) == IDYES;
+                       MB_YESNO | kind | MB_APPLMODAL) == IDYES;
 }
 
 }  // namespace
@@ -64,7 +65,8 @@ TTikkronForm::TTikkronForm(const Services& services, const StartArgs& start)
     : ui::Form("Tikkron"),
       services_(services),
       client_(*services.network, *services.clock, *services.random, kisses_),
-      set_time_step_(start.set_time) {
+      set_time_step_(start.set_time),
+      step_server_(start.set_time ? start.server : std::string()) {
     static const HBRUSH background = CreateSolidBrush(ui::palette::kWindow);
     ui::FormArgs args;
     args.class_name = kTikkronClass;
@@ -83,14 +85,19 @@ TTikkronForm::TTikkronForm(const Services& services, const StartArgs& start)
     BuildControls();
 
     std::string server = start.server;
-    if (server.empty()) {
+    if (server.empty() && !set_time_step_ && UsesSettingsFile()) {
         try {
             server = TIniFile(services_.ini_path).GetValue(kIniSection, kIniServer, texts::kDefaultServer);
         } catch (const std::exception&) {
             server = texts::kDefaultServer;
         }
     }
-    ServerEdit->SetText(server.empty() ? std::string(texts::kDefaultServer) : server);
+    ServerEdit->SetText(server.empty() && !set_time_step_ ? std::string(texts::kDefaultServer) : server);
+    if (set_time_step_) {
+        // The elevated step asks the server it was started with, whatever
+        // is typed or sent into the field.
+        SendMessageW(ServerEdit->Handle(), EM_SETREADONLY, TRUE, 0);
+    }
     ClearResult();
     SetStatus(texts::kIdle, StatusKind::kInfo);
     SetBusy(false);
@@ -252,20 +259,29 @@ void TTikkronForm::SetStatus(const std::string& text, StatusKind kind) {
 
 void TTikkronForm::SetBusy(bool busy) {
     const HWND focus = GetFocus();
-    EnableWindow(ServerEdit->Handle(), busy ? FALSE : TRUE);
-    CheckButton->SetEnabled(!busy);
-    SetButton->SetEnabled(!busy);
+    // The elevated step takes no further orders: its buttons stay off.
+    const bool usable = !busy && !set_time_step_;
+    EnableWindow(ServerEdit->Handle(), usable ? TRUE : FALSE);
+    CheckButton->SetEnabled(usable);
+    SetButton->SetEnabled(usable);
     CancelButton->SetEnabled(busy);
     if (busy) {
         SetFocus(CancelButton->Handle());
-    } else if (focus == nullptr || focus == CancelButton->Handle()) {
+    } else if (usable && (focus == nullptr || focus == CancelButton->Handle())) {
         SetFocus(CheckButton->Handle());
     }
+}
+
+bool TTikkronForm::UsesSettingsFile() const {
+    return !set_time_step_ && !services_.setter->HoldsPrivilege();
 }
 
 void TTikkronForm::RememberServer(const std::string& server) {
     // The last server asked, for the next start; a folder that takes no file
     // (a protected program folder) only costs the remembering.
+    if (!UsesSettingsFile()) {
+        return;
+    }
     try {
         TIniFile ini(services_.ini_path);
         if (ini.GetValue(kIniSection, kIniServer, "") != server) {
@@ -279,7 +295,7 @@ bool TTikkronForm::StartQuery(bool set_time) {
     if (job_ != nullptr) {
         return false;
     }
-    const std::string server = ServerEdit->Text();
+    const std::string server = set_time_step_ ? step_server_ : ServerEdit->Text();
     if (sntp::ParseServerName(server)) {
         RememberServer(server);
     }
@@ -379,7 +395,7 @@ void TTikkronForm::QueryDone() {
 void TTikkronForm::ShowResult(const sntp::QueryResult& result) {
     const std::string address = result.address.Text();
     const std::string host = result.server.host;
-    AddressText->SetText(host == result.address.HostText() ? address : host + " (" + address + ")");
+    AddressText->SetText(ServerShown(result));
     StratumText->SetText(std::to_string(result.best.stratum));
     OffsetText->SetText(sntp::SignedMillisecondsText(result.best.offset));
     OffsetWords->SetText(sntp::OffsetInWords(result.best.offset));
@@ -389,9 +405,42 @@ void TTikkronForm::ShowResult(const sntp::QueryResult& result) {
     ClockTimerTick();
     SetTimer(Handle(), kClockTimer, kClockTimerMs, nullptr);
     const int usable = result.usable;
-    SetStatus(texts::kReceived + std::to_string(usable) + " " + sntp::PluralOf(usable, "ответа", "ответов", "ответов") +
-                  texts::kReceivedEnd,
-              StatusKind::kGood);
+    const std::string received = texts::kReceived + std::to_string(usable) + " " +
+                                 sntp::PluralOf(usable, "ответа", "ответов", "ответов") + texts::kReceivedEnd;
+    const sntp::TrustCheck trust = sntp::CheckTrust(result.exchanges);
+    if (trust.Ok()) {
+        SetStatus(received, StatusKind::kGood);
+    } else {
+        SetStatus(received + " " + sntp::TrustFailureText(result, trust) + texts::kUntrustedForSetting,
+                  StatusKind::kError);
+    }
+}
+
+std::string TTikkronForm::ServerShown(const sntp::QueryResult& result) const {
+    const std::string address = result.address.Text();
+    const std::string host = result.server.host;
+    return host == result.address.HostText() ? address : host + " (" + address + ")";
+}
+
+bool TTikkronForm::ConfirmChange(const sntp::QueryResult& result) {
+    const sntp::NtpDuration offset = result.best.offset;
+    const std::string server = ServerShown(result);
+    if (!YesNo(Handle(), texts::kBoxTitle,
+               texts::kConfirmServer + server + "\r" + texts::kConfirmOffset + sntp::SignedMillisecondsText(offset) +
+                   " — " + sntp::OffsetInWords(offset) + texts::kConfirmQuestion)) {
+        return false;
+    }
+    const sntp::ChangeSize size = sntp::ClassifyChange(offset);
+    if (size == sntp::ChangeSize::kSmall) {
+        return true;
+    }
+    // The time the clock would show now: it moves on while the box is
+    // open, and is set by the offset, not to this figure.
+    const std::string new_time = TimeText(services_.clock->NowUnixNanos() + sntp::DurationToNanos(offset));
+    std::string text = size == sntp::ChangeSize::kUnusual ? texts::kUnusualChange : "";
+    text += texts::kLargeChange + sntp::OffsetInWords(offset) + texts::kLargeNewTime + new_time + texts::kLargeServer +
+            server + texts::kLargeQuestion;
+    return YesNo(Handle(), texts::kBoxTitle, text, MB_ICONWARNING | MB_DEFBUTTON2);
 }
 
 void TTikkronForm::ClearResult() {
@@ -420,8 +469,24 @@ void TTikkronForm::ClockTimerTick() {
 }
 
 void TTikkronForm::SetClock(const sntp::QueryResult& result) {
-    // The answer has just come: the clock is read once, and the system is
-    // given that reading corrected by the offset.
+    const sntp::TrustCheck trust = sntp::CheckTrust(result.exchanges);
+    if (!trust.Ok()) {
+        SetStatus(sntp::TrustFailureText(result, trust) + " " + texts::kNotChanged, StatusKind::kError);
+        if (set_time_step_) {
+            FinishSetTimeStep(false);
+        }
+        return;
+    }
+    if (!ConfirmChange(result)) {
+        SetStatus(texts::kDeclined, StatusKind::kInfo);
+        if (set_time_step_) {
+            FinishSetTimeStep(false);
+        }
+        return;
+    }
+    // Agreed: the clock is read once, now, and the system is given that
+    // reading corrected by the offset, so the time spent on the questions
+    // does not count.
     const std::int64_t offset = sntp::DurationToNanos(result.best.offset);
     const std::int64_t target = services_.clock->NowUnixNanos() + offset;
     const platform::SetClockOutcome outcome = services_.setter->Set(target);
@@ -443,8 +508,7 @@ void TTikkronForm::SetClock(const sntp::QueryResult& result) {
             FinishSetTimeStep(false);
             return;
         }
-        SetStatus(texts::kNoRights, StatusKind::kError);
-        OfferElevation();
+        OfferRights();
         return;
     case platform::SetClockStatus::kFailed:
         SetStatus(texts::kSetRefused + std::to_string(outcome.error) + texts::kSetRefusedEnd, StatusKind::kError);
@@ -452,6 +516,27 @@ void TTikkronForm::SetClock(const sntp::QueryResult& result) {
             FinishSetTimeStep(false);
         }
         return;
+    }
+}
+
+void TTikkronForm::OfferRights() {
+    SetStatus(texts::kNoRights, StatusKind::kError);
+    if (services_.launcher->InProtectedFolder()) {
+        OfferElevation();
+    } else {
+        OfferSystemSettings();
+    }
+}
+
+void TTikkronForm::OfferSystemSettings() {
+    if (!YesNo(Handle(), texts::kBoxTitle, texts::kAskSystemSettings)) {
+        SetStatus(std::string(texts::kNoRights) + " " + texts::kNotChanged, StatusKind::kError);
+        return;
+    }
+    if (services_.launcher->OpenTimeSettings()) {
+        SetStatus(texts::kSystemSettingsOpened, StatusKind::kInfo);
+    } else {
+        SetStatus(texts::kSystemSettingsFailed, StatusKind::kError);
     }
 }
 
@@ -509,11 +594,14 @@ void TTikkronForm::FinishSetTimeStep(bool clock_set) {
 }
 
 void TTikkronForm::CheckButtonClick() {
+    if (set_time_step_) {
+        return;
+    }
     StartQuery(false);
 }
 
 void TTikkronForm::SetButtonClick() {
-    if (job_ != nullptr) {
+    if (job_ != nullptr || set_time_step_) {
         return;
     }
     if (!services_.setter->HoldsPrivilege()) {
@@ -526,8 +614,7 @@ void TTikkronForm::SetButtonClick() {
             SetStatus(sntp::FailureText(bad), StatusKind::kError);
             return;
         }
-        SetStatus(texts::kNoRights, StatusKind::kError);
-        OfferElevation();
+        OfferRights();
         return;
     }
     StartQuery(true);
@@ -560,7 +647,12 @@ LRESULT TTikkronForm::FormMessage(UINT message, WPARAM wparam, LPARAM lparam) {
         QueryDone();
         return 0;
     case kStartSetTimeMessage:
-        StartQuery(true);
+        // Once, in the elevated step only: a message that any program can
+        // post must not start setting the clock.
+        if (set_time_step_ && !step_started_) {
+            step_started_ = true;
+            StartQuery(true);
+        }
         return 0;
     case WM_TIMER:
         if (wparam == kClockTimer) {
@@ -572,7 +664,7 @@ LRESULT TTikkronForm::FormMessage(UINT message, WPARAM wparam, LPARAM lparam) {
     case WM_COMMAND:
         // Enter and Esc from the dialog keys.
         if (LOWORD(wparam) == IDOK && lparam == 0) {
-            if (job_ == nullptr) {
+            if (job_ == nullptr && !set_time_step_) {
                 CheckButtonClick();
             }
             return 0;

@@ -5,9 +5,15 @@
 // its progress and its result to the window. While a query runs the window
 // does not read the clock, and the result lines wait for the new answer.
 // "Установить время" always asks afresh and sets the clock from that
-// answer, never from an older one; without the rights to set the clock it
-// offers to start Tikkron elevated with /settime, which does the same in
-// the elevated process and ends.
+// answer, never from an older one, and only when the answer can be trusted
+// (agreeing exchanges, a server near its reference) and the user has agreed
+// to the change it makes (a second time, naming the new time, for more than
+// a minute). Without the rights to set the clock it offers to start Tikkron
+// elevated with /settime, which does the same in the elevated process and
+// ends, but only where Tikkron lies in a folder that only administrators
+// can change; elsewhere it offers the system's date and time settings.
+// An instance that can set the clock never touches Tikkron.ini, and the
+// elevated one takes its server from its command line only.
 #pragma once
 
 #include <windows.h>
@@ -102,6 +108,15 @@ private:
     void BuildControls();
     // Starts a query of the server in the field; false when one runs.
     bool StartQuery(bool set_time);
+    // Whether the settings file is read and written: not by an instance
+    // that can set the clock (a file beside the program may be a link
+    // planted by anyone who can write there).
+    bool UsesSettingsFile() const;
+    // Asks the user about the change the answer makes; true to go on.
+    bool ConfirmChange(const sntp::QueryResult& result);
+    std::string ServerShown(const sntp::QueryResult& result) const;
+    void OfferRights();
+    void OfferSystemSettings();
     void QueryProgressed();
     void QueryDone();
     void ShowResult(const sntp::QueryResult& result);
@@ -120,6 +135,8 @@ private:
     sntp::KissList kisses_;
     sntp::SntpClient client_;
     bool set_time_step_;  // the elevated /settime instance
+    std::string step_server_;  // its server, from its command line
+    bool step_started_ = false;
     std::unique_ptr<Job> job_;
     // The offset to show the exact time with, while there is one.
     bool have_offset_ = false;

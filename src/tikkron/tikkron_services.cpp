@@ -3,6 +3,7 @@
 #include <cwctype>
 
 #include "platform/files.h"
+#include "platform/protected_path.h"
 #include "platform/text.h"
 
 namespace orv::tikkron {
@@ -14,11 +15,32 @@ public:
     platform::SetClockOutcome Set(std::int64_t unix_nanos) override { return platform::SetSystemClock(unix_nanos); }
 };
 
+// This executable's path as the system gave it, never through UTF-8.
+std::wstring OwnPath() {
+    std::wstring path(MAX_PATH, L'\0');
+    for (;;) {
+        const DWORD length = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
+        if (length == 0) {
+            return {};
+        }
+        if (length < path.size()) {
+            path.resize(length);
+            return path;
+        }
+        path.resize(path.size() * 2);
+    }
+}
+
 class SystemLauncher final : public ElevatedLauncher {
 public:
-    platform::ElevatedStart Start(HWND owner, const std::string& arguments) override {
-        return platform::StartElevated(owner, platform::ProgramPath(), arguments);
+    bool InProtectedFolder() override {
+        const std::wstring own = OwnPath();
+        return !own.empty() && platform::OnlyAdministratorsCanChangeProgram(own);
     }
+    platform::ElevatedStart Start(HWND owner, const std::string& arguments) override {
+        return platform::StartElevated(owner, OwnPath(), arguments);
+    }
+    bool OpenTimeSettings() override { return platform::OpenSystemTimeSettings(); }
 };
 
 bool IsOption(const wchar_t* arg, const wchar_t* name) {

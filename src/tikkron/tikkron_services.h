@@ -26,11 +26,24 @@ public:
     virtual platform::SetClockOutcome Set(std::int64_t unix_nanos) = 0;
 };
 
+// The way to administrator rights. This program starts itself elevated only
+// from a place that only administrators can change; anywhere else (a
+// folder of the user's) whatever runs as the user could swap the file or
+// plant a DLL beside it and would be elevated with it. There the user is
+// offered the system's own date and time settings instead.
 class ElevatedLauncher {
 public:
     virtual ~ElevatedLauncher() = default;
-    // Starts this program elevated with the arguments.
+    // Whether this program's file, its folder and the folders above it can
+    // be changed only by administrators.
+    virtual bool InProtectedFolder() = 0;
+    // Starts this program elevated with the arguments; only called when
+    // InProtectedFolder() said so.
     virtual platform::ElevatedStart Start(HWND owner, const std::string& arguments) = 0;
+    // Opens the system's date and time settings (a program of the system
+    // folder, not elevated: it asks for rights itself); false when it could
+    // not be started.
+    virtual bool OpenTimeSettings() = 0;
 };
 
 struct Services {
@@ -39,7 +52,7 @@ struct Services {
     sntp::RandomSource* random = nullptr;
     ClockSetter* setter = nullptr;
     ElevatedLauncher* launcher = nullptr;
-    std::string ini_path;  // Tikkron.ini
+    std::string ini_path;  // Tikkron.ini; never touched by an instance that can set the clock
     sntp::QueryOptions options;
 };
 
@@ -56,7 +69,8 @@ StartArgs ParseStartArgs(int argc, const wchar_t* const* argv);
 std::string SetTimeArguments(const std::string& server);
 
 // The system's services: Winsock, the system clock, the real setter (with
-// the privilege check) and "runas" of this executable; the settings in
+// the privilege check), "runas" of this executable where its folder is
+// protected, the system's date and time settings; the settings in
 // Tikkron.ini beside it.
 class SystemServices {
 public:

@@ -51,6 +51,35 @@ inline constexpr char kElevatedStarted[] =
 inline constexpr char kElevatedDone[] =
     "Tikkron с правами администратора установил время. Нажмите «Проверить», чтобы увидеть новую поправку.";
 inline constexpr char kElevatedNotDone[] = "Tikkron с правами администратора не установил время.";
+// Asked whenever an instance that can set the clock is about to: kConfirmServer,
+// the server, "\r", kConfirmOffset, the offset, " — ", the offset in words,
+// kConfirmQuestion.
+inline constexpr char kConfirmServer[] = "Сервер: ";
+inline constexpr char kConfirmOffset[] = "Поправка: ";
+inline constexpr char kConfirmQuestion[] = ".\r\rУстановить системное время по этому серверу?";
+// A change of more than a minute, asked again: [kUnusual] kLargeChange, the
+// offset in words, kLargeNewTime, the new date and time, kLargeServer, the
+// server, kLargeQuestion.
+inline constexpr char kUnusualChange[] =
+    "Внимание: перевод часов больше чем на 15 часов необычен, служба времени Windows сама так далеко часы не "
+    "переводит. Он нужен, например, если в компьютере села батарейка часов. Если вы не уверены, ответьте «Нет»: "
+    "ответ сервера мог быть подделан.\r\r";
+inline constexpr char kLargeChange[] = "Часы будут переведены больше чем на минуту: ";
+inline constexpr char kLargeNewTime[] = ".\r\rНовое системное время: ";
+inline constexpr char kLargeServer[] = " (по серверу ";
+inline constexpr char kLargeQuestion[] = ").\r\rПеревести часы на это время?";
+inline constexpr char kDeclined[] = "Время не изменено: перевод часов не подтверждён.";
+// Setting the clock needs rights, and this copy of Tikkron lies where it
+// must not start itself elevated.
+inline constexpr char kAskSystemSettings[] =
+    "Для установки системного времени нужны права администратора.\r\r"
+    "Tikkron не запускает себя с правами администратора из этой папки: её могут изменить программы, работающие "
+    "без этих прав. Чтобы Tikkron мог сам устанавливать время, поместите папку программы в «Program Files».\r\r"
+    "Открыть настройки даты и времени Windows, чтобы установить время там?";
+inline constexpr char kSystemSettingsOpened[] = "Открыты настройки даты и времени Windows. Tikkron время не менял.";
+inline constexpr char kSystemSettingsFailed[] =
+    "Не удалось открыть настройки даты и времени Windows. Время не изменено.";
+inline constexpr char kUntrustedForSetting[] = " Установить время по этому ответу нельзя.";
 inline constexpr char kElevationCancelled[] = "Запуск с правами администратора отменён. Время не изменено.";
 inline constexpr char kElevationFailed[] = "Не удалось запустить Tikkron с правами администратора (ошибка ";
 inline constexpr char kElevationFailedEnd[] = "). Время не изменено.";

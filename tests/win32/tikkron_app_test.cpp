@@ -12,6 +12,7 @@
 #include <string>
 
 #include "notes/ini_file.h"
+#include "platform/system_time.h"
 #include "platform/text.h"
 #include "sntp/network.h"
 #include "sntp/time_source.h"
@@ -254,9 +255,13 @@ TEST(TikkronProgram, DrivenFromOutsideItShowsTheServersOffsetAndRemembersTheServ
     EXPECT_EQ(code, 0u);
     CloseHandle(pi.hThread);
     CloseHandle(pi.hProcess);
-    // The server is remembered beside the program.
+    // The server is remembered beside the program by an ordinary user's
+    // instance; one that can set the clock (Wine gives every program that
+    // right) leaves files beside it alone.
+    const bool can_set_clock = platform::HoldsClockPrivilege();
     EXPECT_EQ(TIniFile(test::Utf8Path(folder.path() / "Tikkron.ini")).GetValue("Tikkron", "Server", ""),
-              server.Text());
+              can_set_clock ? std::string() : server.Text());
+    EXPECT_EQ(std::filesystem::exists(folder.path() / "Tikkron.ini"), !can_set_clock);
 }
 
 }  // namespace

@@ -11,6 +11,9 @@
 
 #include <atomic>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -23,6 +26,7 @@
 #include "platform/system_time.h"
 #include "platform/text.h"
 #include "sntp/network.h"
+#include "sntp/sntp_texts.h"
 #include "support/gui_input.h"
 #include "support/loopback_network.h"
 #include "support/sntp_test_server.h"
@@ -53,7 +57,17 @@ public:
         stop_ = true;
         worker_.join();
     }
-    void AnswerWith(int button) { answer_ = button; }
+    void AnswerWith(int button) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        queued_.clear();
+        answer_ = button;
+    }
+    // The next boxes get these answers in turn, the rest the last one.
+    void AnswerInTurn(std::vector<int> buttons) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        answer_ = buttons.back();
+        queued_.assign(buttons.begin(), buttons.end());
+    }
     std::vector<Box> Boxes() {
         std::lock_guard<std::mutex> lock(mutex_);
         return boxes_;
@@ -67,11 +81,17 @@ private:
         if (std::wstring(cls) == L"#32770" && IsWindowVisible(hwnd) && self->handled_ != hwnd) {
             self->handled_ = hwnd;
             Box box{test::TextOf(hwnd), test::TextOf(GetDlgItem(hwnd, 0xFFFF))};
+            int answer = 0;
             {
                 std::lock_guard<std::mutex> lock(self->mutex_);
                 self->boxes_.push_back(box);
+                if (!self->queued_.empty()) {
+                    self->answer_ = self->queued_.front();
+                    self->queued_.erase(self->queued_.begin());
+                }
+                answer = self->answer_;
             }
-            PostMessageW(hwnd, WM_COMMAND, static_cast<WPARAM>(self->answer_.load()), 0);
+            PostMessageW(hwnd, WM_COMMAND, static_cast<WPARAM>(answer), 0);
         }
         return TRUE;
     }
@@ -84,7 +104,8 @@ private:
 
     DWORD ui_thread_;
     std::atomic<bool> stop_{false};
-    std::atomic<int> answer_{IDOK};
+    int answer_ = IDOK;
+    std::vector<int> queued_;
     std::mutex mutex_;
     std::vector<Box> boxes_;
     HWND handled_ = nullptr;
@@ -120,13 +141,26 @@ private:
 
 class FakeLauncher final : public ElevatedLauncher {
 public:
+    bool InProtectedFolder() override { return protected_folder; }
     platform::ElevatedStart Start(HWND, const std::string& arguments) override {
         started.push_back(arguments);
         return {status, nullptr, status == platform::ElevatedStartStatus::kFailed ? 5ul : 0ul};
     }
+    bool OpenTimeSettings() override {
+        ++settings_opened;
+        return settings_open;
+    }
+    bool protected_folder = true;
     platform::ElevatedStartStatus status = platform::ElevatedStartStatus::kStarted;
     std::vector<std::string> started;
+    int settings_opened = 0;
+    bool settings_open = true;
 };
+
+std::string FileBytes(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
 
 void Click(HWND hwnd) {
     RECT r;
@@ -199,6 +233,7 @@ protected:
 
 TEST_F(TikkronTest, AQueryWithRealInputShowsTheKnownOffsetAndRoundTrip) {
     ASSERT_TRUE(server_.Running());
+    setter_.holds = false;  // an ordinary user's instance: it remembers the server
     Open();
     EXPECT_EQ(test::TextOf(form_->Handle()), "Tikkron — точное время");
     EXPECT_EQ(test::TextOf(form_->ServerEdit->Handle()), "pool.ntp.org");  // nothing remembered yet
@@ -233,6 +268,7 @@ TEST_F(TikkronTest, AQueryWithRealInputShowsTheKnownOffsetAndRoundTrip) {
 }
 
 TEST_F(TikkronTest, TheRememberedServerFillsTheField) {
+    setter_.holds = false;
     TIniFile(services_.ini_path).SetValue("Tikkron", "Server", server_.Text());
     Open();
     EXPECT_EQ(test::TextOf(form_->ServerEdit->Handle()), server_.Text());
@@ -315,20 +351,27 @@ TEST_F(TikkronTest, SettingTheTimeAsksAfreshAndGivesTheSetterTheCorrectedTime) {
     Click(form_->CheckButton->Handle());
     ASSERT_TRUE(WaitIdle());
     ASSERT_EQ(server_.Requests(), 4);
+    boxes_.AnswerWith(IDYES);
     Click(form_->SetButton->Handle());
     ASSERT_TRUE(WaitIdle());
+    ASSERT_TRUE(test::PumpUntil([this] { return !setter_.asked.empty(); }, 5000));
     EXPECT_EQ(server_.Requests(), 8);  // never from the older answer
     ASSERT_EQ(setter_.asked.size(), 1u);
     EXPECT_EQ(setter_.asked[0], setter_.clock_at_call[0] - 3500 * kMs);
     EXPECT_EQ(Status(), "Системное время установлено по серверу (поправка -3500,000 мс).");
     EXPECT_EQ(Line(form_->OffsetWords), "ваши часы установлены по серверу");
-    EXPECT_TRUE(boxes_.Boxes().empty());
+    // Asked first, with the server and the change.
+    ASSERT_EQ(boxes_.Boxes().size(), 1u);
+    EXPECT_EQ(boxes_.Boxes()[0].text, "Сервер: " + server_.Text() +
+                                          "\r\nПоправка: -3500,000 мс — ваши часы спешат на 3,5 секунды.\r\n\r\n"
+                                          "Установить системное время по этому серверу?");
     EXPECT_TRUE(launcher_.started.empty());
 
     // A refusal other than rights: said plainly, nothing else tried.
     setter_.outcome = {platform::SetClockStatus::kFailed, 87};
     Click(form_->SetButton->Handle());
     ASSERT_TRUE(WaitIdle());
+    ASSERT_TRUE(test::PumpUntil([this] { return setter_.asked.size() == 2; }, 5000));
     EXPECT_EQ(setter_.asked.size(), 2u);
     EXPECT_EQ(Status(), "Система не изменила время (ошибка 87). Часы не тронуты.");
     EXPECT_TRUE(launcher_.started.empty());
@@ -336,6 +379,7 @@ TEST_F(TikkronTest, SettingTheTimeAsksAfreshAndGivesTheSetterTheCorrectedTime) {
 
 TEST_F(TikkronTest, WithoutRightsItOffersAnElevatedStartThatAsksAfresh) {
     setter_.holds = false;
+    launcher_.protected_folder = true;  // as in Program Files
     Open(StartArgs{server_.Text(), false});
     Script(server_, {Answer::kGood}, 5 * kMs);
     const std::string question =
@@ -370,8 +414,13 @@ TEST_F(TikkronTest, WithoutRightsItOffersAnElevatedStartThatAsksAfresh) {
     EXPECT_TRUE(setter_.asked.empty());
 }
 
-TEST_F(TikkronTest, TheElevatedInstanceAsksAfreshSetsTheTimeAndEnds) {
+TEST_F(TikkronTest, TheElevatedInstanceAsksAfreshShowsTheChangeSetsTheTimeAndEnds) {
+    // A remembered server is not this instance's business: it takes its
+    // server from its command line and leaves the file alone.
+    TIniFile(services_.ini_path).SetValue("Tikkron", "Server", "127.0.0.1:9");
+    const std::string ini_before = FileBytes(folder_.path() / "Tikkron.ini");
     Script(server_, {Answer::kGood}, 42 * kMs);
+    boxes_.AnswerWith(IDYES);
     Open(StartArgs{server_.Text(), true});
     ASSERT_TRUE(test::PumpUntil([this] { return !closed_.empty(); }, 20000));
     EXPECT_EQ(closed_, std::vector<int>{0});
@@ -379,10 +428,24 @@ TEST_F(TikkronTest, TheElevatedInstanceAsksAfreshSetsTheTimeAndEnds) {
     ASSERT_EQ(setter_.asked.size(), 1u);
     EXPECT_EQ(setter_.asked[0], setter_.clock_at_call[0] + 42 * kMs);
     const auto boxes = boxes_.Boxes();
-    ASSERT_EQ(boxes.size(), 1u);
+    ASSERT_EQ(boxes.size(), 2u);
     EXPECT_EQ(boxes[0].title, "Tikkron");
-    EXPECT_EQ(boxes[0].text, "Системное время установлено по серверу (поправка +42,000 мс).");
+    EXPECT_EQ(boxes[0].text, "Сервер: " + server_.Text() +
+                                 "\r\nПоправка: +42,000 мс — ваши часы отстают на 42 миллисекунды.\r\n\r\n"
+                                 "Установить системное время по этому серверу?");
+    EXPECT_EQ(boxes[1].text, "Системное время установлено по серверу (поправка +42,000 мс).");
     EXPECT_FALSE(IsWindowVisible(form_->Handle()));
+    EXPECT_EQ(FileBytes(folder_.path() / "Tikkron.ini"), ini_before);
+
+    // Declined: nothing set, and the step ends with that said.
+    form_.reset();
+    closed_.clear();
+    boxes_.AnswerWith(IDNO);
+    Open(StartArgs{server_.Text(), true});
+    ASSERT_TRUE(test::PumpUntil([this] { return !closed_.empty(); }, 20000));
+    EXPECT_EQ(closed_, std::vector<int>{1});
+    EXPECT_EQ(setter_.asked.size(), 1u);
+    EXPECT_EQ(boxes_.Boxes().back().text, "Время не изменено: перевод часов не подтверждён.");
 }
 
 TEST_F(TikkronTest, TheElevatedInstanceReportsFailuresAndLeavesTheClockAlone) {
@@ -400,6 +463,7 @@ TEST_F(TikkronTest, TheElevatedInstanceReportsFailuresAndLeavesTheClockAlone) {
         SCOPED_TRACE(c.text);
         Script(server_, {c.answer}, 0);
         setter_.outcome = {c.outcome, 1314};
+        boxes_.AnswerWith(IDYES);
         closed_.clear();
         const std::size_t asked_before = setter_.asked.size();
         const std::size_t boxes_before = boxes_.Boxes().size();
@@ -407,7 +471,9 @@ TEST_F(TikkronTest, TheElevatedInstanceReportsFailuresAndLeavesTheClockAlone) {
         ASSERT_TRUE(test::PumpUntil([this] { return !closed_.empty(); }, 20000));
         EXPECT_EQ(closed_, std::vector<int>{1});
         const auto boxes = boxes_.Boxes();
-        ASSERT_EQ(boxes.size(), boxes_before + 1);  // no offer to elevate again
+        // The question before setting, when there was an answer, and the
+        // report; no offer to elevate again.
+        ASSERT_EQ(boxes.size(), boxes_before + (c.answer == Answer::kGood ? 2 : 1));
         EXPECT_EQ(boxes.back().text, c.text);
         EXPECT_EQ(setter_.asked.size() - asked_before, c.answer == Answer::kGood ? 1u : 0u);
         EXPECT_TRUE(launcher_.started.empty());
@@ -467,11 +533,13 @@ TEST_F(TikkronTest, TheSystemsRefusalShowsTheNoRightsPath) {
     services_.setter = &real;
     test::SntpTestServer server(*network_, system_clock);
     Script(server, {Answer::kGood}, std::int64_t{5} * 3600 * 1000 * kMs);  // five hours ahead
-    boxes_.AnswerWith(IDNO);
+    launcher_.protected_folder = true;
+    // Yes to both questions about the change, no to starting elevated.
+    boxes_.AnswerInTurn({IDYES, IDYES, IDNO});
     const std::int64_t before = system_clock.NowUnixNanos();
     Open(StartArgs{server.Text(), false});
     Click(form_->SetButton->Handle());
-    ASSERT_TRUE(test::PumpUntil([this] { return boxes_.Boxes().size() == 1; }, 20000));
+    ASSERT_TRUE(test::PumpUntil([this] { return boxes_.Boxes().size() == 3; }, 20000));
     test::PumpMessages(50);
     ASSERT_EQ(real.asked.size(), 1u);
     EXPECT_GT(real.asked[0] - before, std::int64_t{4} * 3600 * 1000 * kMs);
@@ -479,6 +547,242 @@ TEST_F(TikkronTest, TheSystemsRefusalShowsTheNoRightsPath) {
     EXPECT_TRUE(launcher_.started.empty());
     // The clock is where it was (well within the hour, not five hours on).
     EXPECT_LT(system_clock.NowUnixNanos() - before, std::int64_t{3600} * 1000 * kMs);
+}
+
+TEST_F(TikkronTest, BigChangesNeedASecondConfirmationNamingTheNewTimeAndTheServer) {
+    const std::int64_t second = 1000 * kMs;
+    const std::int64_t minute = 60 * second;
+    const std::int64_t hour = 60 * minute;
+    const std::string question = ".\r\n\r\nУстановить системное время по этому серверу?";
+    const struct {
+        std::int64_t offset;
+        int boxes;            // questions asked when every answer is yes
+        bool unusual;         // the second question says the jump is unusual
+        const char* words;
+    } cases[] = {
+        {59 * second, 1, false, "ваши часы отстают на 59 секунд"},
+        {-2 * minute, 2, false, "ваши часы спешат на 2 минуты"},
+        {14 * hour + 59 * minute, 2, false, "ваши часы отстают на 14 часов 59 минут"},
+        {-(15 * hour + minute), 2, true, "ваши часы спешат на 15 часов 1 минуту"},
+    };
+    Open(StartArgs{server_.Text(), false});
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.words);
+        Script(server_, {Answer::kGood}, c.offset);
+        // Declined at each question in turn, then agreed to all.
+        for (int no_at = 0; no_at <= c.boxes; ++no_at) {
+            std::vector<int> answers(static_cast<std::size_t>(c.boxes), IDYES);
+            if (no_at < c.boxes) {
+                answers[static_cast<std::size_t>(no_at)] = IDNO;
+            }
+            boxes_.AnswerInTurn(answers);
+            const std::size_t boxes_before = boxes_.Boxes().size();
+            const std::size_t set_before = setter_.asked.size();
+            Click(form_->SetButton->Handle());
+            ASSERT_TRUE(WaitIdle());
+            const std::size_t expected_boxes = no_at < c.boxes ? static_cast<std::size_t>(no_at) + 1 : c.boxes;
+            ASSERT_TRUE(test::PumpUntil(
+                [&] { return boxes_.Boxes().size() == boxes_before + expected_boxes && !form_->Busy(); }, 10000));
+            test::PumpMessages(50);
+            const auto boxes = boxes_.Boxes();
+            ASSERT_EQ(boxes.size(), boxes_before + expected_boxes);
+            EXPECT_EQ(boxes[boxes_before].text, "Сервер: " + server_.Text() + "\r\nПоправка: " +
+                                                    sntp::SignedMillisecondsText(sntp::DurationFromNanos(c.offset)) +
+                                                    " — " + c.words + question);
+            if (expected_boxes > 1) {
+                const std::string& second_box = boxes[boxes_before + 1].text;
+                const std::string unusual = "Внимание: перевод часов больше чем на 15 часов необычен";
+                EXPECT_EQ(second_box.rfind(unusual, 0) == 0, c.unusual) << second_box;
+                // The new time is the clock's reading moved by the offset,
+                // named with the server.
+                const std::string date = FormatDateText(platform::LocalDateTimeOfUnixNanos(kStart + c.offset));
+                EXPECT_NE(second_box.find(std::string("Часы будут переведены больше чем на минуту: ") + c.words +
+                                          ".\r\n\r\nНовое системное время: " + date),
+                          std::string::npos)
+                    << second_box;
+                EXPECT_NE(second_box.find(" (по серверу " + server_.Text() +
+                                          ").\r\n\r\nПеревести часы на это время?"),
+                          std::string::npos)
+                    << second_box;
+            }
+            if (no_at < c.boxes) {
+                EXPECT_EQ(setter_.asked.size(), set_before);
+                EXPECT_EQ(Status(), "Время не изменено: перевод часов не подтверждён.");
+            } else {
+                ASSERT_EQ(setter_.asked.size(), set_before + 1);
+                EXPECT_EQ(setter_.asked.back(), setter_.clock_at_call.back() + c.offset);
+            }
+        }
+    }
+}
+
+TEST_F(TikkronTest, AnAnswerThatCannotBeTrustedSetsNothingAndAsksNothing) {
+    Open(StartArgs{server_.Text(), false});
+    const std::string where = server_.Text();
+    const struct {
+        std::vector<std::int64_t> offsets;
+        std::uint32_t root_delay, root_dispersion;
+        std::string status;  // empty: trusted, the question comes
+    } cases[] = {
+        {{5 * kMs, 5 * kMs, 305 * kMs, 5 * kMs}, 0, 0,
+         "Ответы сервера " + where + " расходятся на 300 мс (допустимо не больше 100 мс): им нельзя доверять."},
+        {{5 * kMs}, 0x0001'0000, 0x0001'1999,  // 0.5 s + 1.1 s
+         "Сервер " + where + " не уверен в своём времени: его расстояние до эталонных часов 1600 мс (допустимо не "
+                             "больше 1500 мс)."},
+        {{5 * kMs}, 0x0001'0000, 0x0000'E666, ""},  // 0.5 s + 0.9 s
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.status);
+        test::ServerScript script;
+        script.offsets = c.offsets;
+        script.root_delay = c.root_delay;
+        script.root_dispersion = c.root_dispersion;
+        server_.SetScript(script);
+        boxes_.AnswerWith(IDNO);
+        const std::size_t boxes_before = boxes_.Boxes().size();
+        Click(form_->SetButton->Handle());
+        ASSERT_TRUE(WaitIdle());
+        test::PumpMessages(100);
+        if (c.status.empty()) {
+            ASSERT_TRUE(test::PumpUntil([&] { return boxes_.Boxes().size() == boxes_before + 1; }, 5000));
+            EXPECT_EQ(Status(), "Время не изменено: перевод часов не подтверждён.");
+        } else {
+            EXPECT_EQ(boxes_.Boxes().size(), boxes_before);
+            EXPECT_EQ(Status(), c.status + " Время не изменено.");
+            // "Проверить" shows the answer and says why it cannot be used.
+            server_.SetScript(script);
+            Click(form_->CheckButton->Handle());
+            ASSERT_TRUE(WaitIdle());
+            EXPECT_EQ(Status(), "Время получено: выбран лучший из 4 ответов по наименьшей задержке. " + c.status +
+                                    " Установить время по этому ответу нельзя.");
+        }
+        EXPECT_TRUE(setter_.asked.empty());
+    }
+}
+
+TEST_F(TikkronTest, FromAFolderOfTheUsersNothingStartsElevated) {
+    // The real check, on this test's own folder: any user may change it.
+    {
+        SystemServices system;
+        EXPECT_FALSE(system.Get().launcher->InProtectedFolder());
+    }
+    setter_.holds = false;
+    launcher_.protected_folder = false;
+    Open(StartArgs{server_.Text(), false});
+    const std::string question =
+        "Для установки системного времени нужны права администратора.\r\n\r\nTikkron не запускает себя с правами "
+        "администратора из этой папки: её могут изменить программы, работающие без этих прав. Чтобы Tikkron мог сам "
+        "устанавливать время, поместите папку программы в «Program Files».\r\n\r\nОткрыть настройки даты и времени "
+        "Windows, чтобы установить время там?";
+    boxes_.AnswerWith(IDNO);
+    Click(form_->SetButton->Handle());
+    ASSERT_TRUE(test::PumpUntil([this] { return boxes_.Boxes().size() == 1; }, 5000));
+    test::PumpMessages(50);
+    EXPECT_EQ(boxes_.Boxes()[0].text, question);
+    EXPECT_EQ(Status(), "Для установки системного времени нужны права администратора. Время не изменено.");
+    EXPECT_EQ(launcher_.settings_opened, 0);
+
+    boxes_.AnswerWith(IDYES);
+    Click(form_->SetButton->Handle());
+    ASSERT_TRUE(test::PumpUntil([this] { return boxes_.Boxes().size() == 2; }, 5000));
+    test::PumpMessages(50);
+    EXPECT_EQ(launcher_.settings_opened, 1);
+    EXPECT_EQ(Status(), "Открыты настройки даты и времени Windows. Tikkron время не менял.");
+    launcher_.settings_open = false;
+    Click(form_->SetButton->Handle());
+    ASSERT_TRUE(test::PumpUntil([this] { return boxes_.Boxes().size() == 3; }, 5000));
+    test::PumpMessages(50);
+    EXPECT_EQ(Status(), "Не удалось открыть настройки даты и времени Windows. Время не изменено.");
+
+    // The system's refusal of a set found to need rights goes the same way.
+    setter_.holds = true;
+    setter_.outcome = {platform::SetClockStatus::kNoRights, 1314};
+    Script(server_, {Answer::kGood}, 5 * kMs);
+    boxes_.AnswerInTurn({IDYES, IDNO});
+    Click(form_->SetButton->Handle());
+    ASSERT_TRUE(test::PumpUntil([this] { return boxes_.Boxes().size() == 5; }, 20000));
+    test::PumpMessages(50);
+    EXPECT_EQ(boxes_.Boxes()[4].text, question);
+    EXPECT_TRUE(launcher_.started.empty());
+}
+
+TEST_F(TikkronTest, HostileServerTextsGoThroughTheElevatedPathUnchangedAndSetNothing) {
+    setter_.holds = false;
+    Open(StartArgs{server_.Text(), false});
+    const std::string hostile[] = {
+        "evil\" /settime /server \"127.0.0.1:9", "trailing\\", "trailing\\\\", "-settime", "/settime", "-",
+        "a b", "\"", "\\\"", "127.0.0.1:9\\\" -x",
+    };
+    for (const std::string& text : hostile) {
+        SCOPED_TRACE(text);
+        // What the launcher is given, as the elevated instance reads it.
+        TypeServer(text);
+        boxes_.AnswerWith(IDYES);
+        launcher_.started.clear();
+        Click(form_->SetButton->Handle());
+        test::PumpMessages(100);
+        if (launcher_.started.empty()) {
+            // Not a server name at all: refused before anything starts.
+            EXPECT_EQ(Status().rfind("Неверное имя сервера", 0), 0u) << Status();
+            continue;
+        }
+        ASSERT_EQ(launcher_.started.size(), 1u);
+        const std::wstring line = L"Tikkron.exe " + platform::Widen(launcher_.started[0]);
+        int argc = 0;
+        wchar_t** argv = CommandLineToArgvW(line.c_str(), &argc);
+        ASSERT_NE(argv, nullptr);
+        const StartArgs step = ParseStartArgs(argc, argv);
+        LocalFree(argv);
+        EXPECT_EQ(step.server, text);
+        EXPECT_TRUE(step.set_time);
+    }
+    // Each text through a whole elevated step: none is a server that
+    // answers, so nothing is asked and nothing set.
+    form_.reset();
+    for (const std::string& text : hostile) {
+        SCOPED_TRACE(text);
+        closed_.clear();
+        Open(StartArgs{text, true});
+        ASSERT_TRUE(test::PumpUntil([this] { return !closed_.empty(); }, 20000));
+        EXPECT_EQ(closed_, std::vector<int>{1});
+        EXPECT_EQ(test::TextOf(form_->ServerEdit->Handle()), text);
+        form_.reset();
+    }
+    EXPECT_TRUE(setter_.asked.empty());
+    EXPECT_EQ(server_.Requests(), 0);
+    for (const Box& box : boxes_.Boxes()) {
+        EXPECT_EQ(box.text.find("Установить системное время"), std::string::npos) << box.text;
+    }
+}
+
+TEST_F(TikkronTest, NoOtherProgramsMessageMakesItSetTheClock) {
+    // An ordinary instance: the step's start message, posted by anyone, is
+    // not an order.
+    Script(server_, {Answer::kGood}, 5 * kMs);
+    Open(StartArgs{server_.Text(), false});
+    PostMessageW(form_->Handle(), WM_APP + 3, 0, 0);
+    test::PumpMessages(300);
+    EXPECT_FALSE(form_->Busy());
+    EXPECT_EQ(server_.Requests(), 0);
+    form_.reset();
+
+    // The elevated step asks the server of its command line, whatever is
+    // put into its field, once, and its buttons take no clicks.
+    boxes_.AnswerWith(IDNO);
+    form_ = std::make_unique<TTikkronForm>(services_, StartArgs{server_.Text(), true});
+    form_->OnClosed = [this](int code) { closed_.push_back(code); };
+    SendMessageW(form_->ServerEdit->Handle(), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"127.0.0.1:9"));
+    ASSERT_TRUE(test::PumpUntil([this] { return !closed_.empty(); }, 20000));
+    EXPECT_EQ(server_.Requests(), 4);
+    EXPECT_EQ(boxes_.Boxes().front().text.rfind("Сервер: " + server_.Text() + "\r\n", 0), 0u);
+    EXPECT_FALSE(IsWindowEnabled(form_->SetButton->Handle()));
+    EXPECT_FALSE(IsWindowEnabled(form_->CheckButton->Handle()));
+    PostMessageW(form_->Handle(), WM_APP + 3, 0, 0);
+    SendMessageW(form_->SetButton->Handle(), BM_CLICK, 0, 0);
+    SendMessageW(form_->CheckButton->Handle(), BM_CLICK, 0, 0);
+    test::PumpMessages(300);
+    EXPECT_EQ(server_.Requests(), 4);
+    EXPECT_TRUE(setter_.asked.empty());
 }
 
 TEST(TikkronArguments, StartArgumentsAndTheElevatedCommandLine) {
