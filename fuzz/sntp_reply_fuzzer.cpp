@@ -225,6 +225,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         FUZZ_CHECK(x.t1 == t1 && x.t2 == check.packet.receive && x.t3 == check.packet.transmit && x.t4 == t4 &&
                        x.stratum == check.packet.stratum && x.reference_id == check.packet.reference_id,
                    scene_text + ": the exchange keeps other values");
+        // Root delay and dispersion: 16.16 seconds, widened to 32.32.
+        FUZZ_CHECK(x.root_delay == static_cast<NtpDuration>(check.packet.root_delay) * 65536 &&
+                       x.root_dispersion == static_cast<NtpDuration>(check.packet.root_dispersion) * 65536 &&
+                       x.root_delay >= 0 && x.root_dispersion >= 0,
+                   scene_text + ": root delay and dispersion");
         FUZZ_CHECK(x.round_trip == expected.round_trip && x.offset == expected.offset,
                    scene_text + ": offset " + std::to_string(x.offset) + ", round trip " +
                        std::to_string(x.round_trip) + "; 128 bits give " + WideText(expected.offset) + ", " +
