@@ -21,8 +21,9 @@ public:
 
     const std::string& Folder() const { return folder_; }
 
-    // The shell's "open" of a file: no owner window, no parameters, no
-    // working folder (platform::ShellOpen).
+    // The shell's "open" of a file: no owner window, no parameters, the
+    // program's folder as the started program's current folder
+    // (platform::ShellOpen).
     virtual platform::ShellResult Open(const std::string& path, int show_command);
 
 private:

@@ -3,12 +3,15 @@
 #include <windows.h>
 #include <shellapi.h>
 
+#include "platform/files.h"
 #include "platform/text.h"
 
 namespace orv::platform {
 
 ShellResult ShellOpen(const std::string& path, int show_command) {
-    const HINSTANCE result = ShellExecuteW(nullptr, L"open", Widen(path).c_str(), nullptr, nullptr, show_command);
+    const std::wstring folder = Widen(ProgramFolder());
+    const HINSTANCE result = ShellExecuteW(nullptr, L"open", Widen(path).c_str(), nullptr,
+                                           folder.empty() ? nullptr : folder.c_str(), show_command);
     return {reinterpret_cast<std::uintptr_t>(result)};
 }
 

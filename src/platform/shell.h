@@ -15,9 +15,11 @@ struct ShellResult {
 };
 
 // Opens a file with the shell's "open" verb, as the user's double click
-// would: no owner window, no parameters and no working folder (a started
-// program inherits the current folder), shown as show_command asks
-// (SW_SHOWNORMAL, SW_SHOW, ...). Does not wait for what it started.
+// would: no owner window, no parameters, shown as show_command asks
+// (SW_SHOWNORMAL, SW_SHOW, ...). A started program gets this program's
+// folder (ProgramFolder) as its current folder, never the current folder
+// this program was started in, which may hold anything (DLLs among it).
+// Does not wait for what it started.
 ShellResult ShellOpen(const std::string& path, int show_command);
 
 }  // namespace orv::platform

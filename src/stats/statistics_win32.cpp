@@ -1,6 +1,7 @@
 #include "stats/statistics_win32.h"
 
 #include "platform/registry.h"
+#include "platform/system_library.h"
 #include "platform/text.h"
 #include "ui/message_box.h"
 
@@ -61,7 +62,7 @@ std::string Win32TimeText::TimeOfDayText(const SystemTime& local) const {
 }
 
 std::optional<FileTime> BootFileTime() {
-    const HMODULE ntdll = GetModuleHandleW(L"ntdll.dll");
+    const HMODULE ntdll = platform::LoadSystemLibrary(L"ntdll.dll");
     if (ntdll == nullptr) {
         return std::nullopt;
     }

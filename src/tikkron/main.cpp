@@ -7,11 +7,14 @@
 #include <shellapi.h>
 
 #include "platform/platform.h"
+#include "platform/system_library.h"
 #include "tikkron/tikkron_form.h"
 #include "ui/message_box.h"
 #include "ui/window.h"
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
+    // Before anything loads a DLL: system DLLs from the system folder only.
+    orv::platform::RestrictDllSearch();
     orv::platform::InstallPlatformSources();
     orv::platform::RereadLocaleDateSettings();
     orv::ui::Window::SetExceptionHandler(orv::ui::ShowException);

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/system_library.h"
 #include "ui/palette.h"
 #include "ui/window.h"
 
@@ -562,7 +563,7 @@ std::optional<LRESULT> HandleDarkMenuMessage(HWND owner, UINT message, WPARAM wp
 void UseDarkTitleBar(HWND window) {
     using SetWindowAttribute = HRESULT(WINAPI*)(HWND, DWORD, LPCVOID, DWORD);
     static const SetWindowAttribute set_attribute = [] {
-        const HMODULE dwm = LoadLibraryW(L"dwmapi.dll");  // kept loaded: every window asks
+        const HMODULE dwm = platform::LoadSystemLibrary(L"dwmapi.dll");  // kept loaded: every window asks
         const FARPROC proc = dwm != nullptr ? GetProcAddress(dwm, "DwmSetWindowAttribute") : nullptr;
         return reinterpret_cast<SetWindowAttribute>(reinterpret_cast<void*>(proc));
     }();

@@ -7,6 +7,7 @@
 
 #include "dateengine/clock.h"
 #include "dateengine/locale_settings.h"
+#include "platform/system_library.h"
 #include "platform/text.h"
 #include "ui/control_paint.h"
 #include "ui/dark_menu.h"
@@ -27,13 +28,13 @@ constexpr int kMenuLift = 120;
 constexpr UINT kTodayStringId = 4163;
 
 std::string PlatformTodayWord() {
-    const HMODULE comctl = LoadLibraryExW(L"comctl32.dll", nullptr, LOAD_LIBRARY_AS_DATAFILE);
-    if (comctl == nullptr) {
+    // The copy the program runs with (a static import), else the system's.
+    const platform::SystemLibraryData comctl(L"comctl32.dll");
+    if (comctl.Module() == nullptr) {
         return {};
     }
     wchar_t buffer[128] = {};
-    const int n = LoadStringW(comctl, kTodayStringId, buffer, static_cast<int>(std::size(buffer)));
-    FreeLibrary(comctl);
+    const int n = LoadStringW(comctl.Module(), kTodayStringId, buffer, static_cast<int>(std::size(buffer)));
     return n > 0 ? platform::Narrow(std::wstring_view(buffer, static_cast<std::size_t>(n))) : std::string();
 }
 

@@ -3,6 +3,7 @@
 #include <optional>
 #include <stdexcept>
 
+#include "platform/system_library.h"
 #include "platform/text.h"
 #include "ui/dark_menu.h"
 
@@ -24,7 +25,7 @@ thread_local int t_layout_dpi = 0;  // 0: the system DPI
 // user32 functions that older systems lack, looked up once.
 template <class Fn>
 Fn User32Function(const char* name) {
-    const HMODULE user32 = GetModuleHandleW(L"user32.dll");
+    const HMODULE user32 = platform::LoadSystemLibrary(L"user32.dll");
     if (user32 == nullptr) {
         return nullptr;
     }

@@ -184,12 +184,12 @@ BOOL CALLBACK FindProcessWindow(HWND hwnd, LPARAM l) {
     return TRUE;
 }
 
-HWND WaitForProcessWindow(DWORD process, const wchar_t* cls, bool visible_only) {
+HWND WaitForProcessWindow(DWORD process, const wchar_t* cls, bool visible_only, int timeout_ms = 10000) {
     ProcessWindowSearch search{process, cls, visible_only, nullptr};
     WaitFor([&] {
         EnumWindows(&FindProcessWindow, reinterpret_cast<LPARAM>(&search));
         return search.found != nullptr;
-    });
+    }, timeout_ms);
     return search.found;
 }
 
@@ -223,6 +223,114 @@ TEST(Program, StartedMinimisedItGoesToTheTrayAndASecondStartBringsItBack) {
 
     PostMessageW(main, WM_CLOSE, 0, 0);
     EXPECT_EQ(WaitForSingleObject(program.Process(), 30000), WAIT_OBJECT_0);
+}
+
+// A started squatter (squatter.cpp): another program with a window of the
+// main window's class and caption, shown.
+class RunningSquatter {
+public:
+    explicit RunningSquatter(bool take_mutex) {
+        STARTUPINFOW si{};
+        si.cb = sizeof si;
+        std::wstring command = L"\"" + ProgramPath();
+        command.resize(command.size() - std::wstring(L"Orvanta.exe").size());
+        command += L"squatter.exe\"";
+        if (take_mutex) {
+            command += L" /mutex";
+        }
+        started_ = CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si,
+                                  &pi_) != FALSE;
+        if (started_) {
+            window_ = WaitForProcessWindow(pi_.dwProcessId, L"TMainForm", true);
+        }
+    }
+    ~RunningSquatter() {
+        if (started_) {
+            if (WaitForSingleObject(pi_.hProcess, 0) == WAIT_TIMEOUT) {
+                TerminateProcess(pi_.hProcess, 1);
+            }
+            CloseHandle(pi_.hThread);
+            CloseHandle(pi_.hProcess);
+        }
+    }
+    HWND Window() const { return window_; }
+
+    // Closes its window; its exit code: 0 when it was closed, 3 when it had
+    // been handed a start of Orvanta (and ended on that), -1 if it hung.
+    long CloseAndWait() const {
+        if (IsWindow(window_)) {
+            PostMessageW(window_, WM_CLOSE, 0, 0);
+        }
+        if (WaitForSingleObject(pi_.hProcess, 30000) != WAIT_OBJECT_0) {
+            return -1;
+        }
+        DWORD code = 1;
+        GetExitCodeProcess(pi_.hProcess, &code);
+        return static_cast<long>(code);
+    }
+
+private:
+    PROCESS_INFORMATION pi_{};
+    bool started_ = false;
+    HWND window_ = nullptr;
+};
+
+// A window like the main window does not keep the program from starting,
+// nor does the instance mutex held by another program (the start then waits
+// a few seconds for a window of the real program, finds none, and runs).
+TEST(Program, AnotherProgramsLookAlikeWindowDoesNotKeepItFromStarting) {
+    for (const bool squatter_holds_mutex : {false, true}) {
+        SCOPED_TRACE(squatter_holds_mutex ? "with the instance mutex held by the squatter" : "window only");
+        RunningSquatter squatter(squatter_holds_mutex);
+        ASSERT_NE(squatter.Window(), nullptr) << "the squatter showed no window";
+
+        RunningProgram program;
+        ASSERT_TRUE(program.Started());
+        // Held by another, the mutex makes the start wait for a window first.
+        const HWND main = WaitForProcessWindow(program.Id(), L"TMainForm", true, 40000);
+        ASSERT_NE(main, nullptr) << "the program showed no main window of its own";
+        EXPECT_EQ(WaitForSingleObject(program.Process(), 0), static_cast<DWORD>(WAIT_TIMEOUT)) << "the program ended";
+        EXPECT_EQ(CountMainWindows(), 2);
+
+        PostMessageW(main, WM_CLOSE, 0, 0);
+        ASSERT_EQ(WaitForSingleObject(program.Process(), 30000), WAIT_OBJECT_0);
+        DWORD code = 1;
+        GetExitCodeProcess(program.Process(), &code);
+        EXPECT_EQ(code, 0u);
+        EXPECT_EQ(squatter.CloseAndWait(), 0) << "the squatter was handed the start";
+    }
+}
+
+// A second start hands over to the running program's window (which comes
+// out of the tray), not to a look-alike window above it.
+TEST(Program, ASecondStartHandsOverToTheRunningProgramNotToALookAlikeWindow) {
+    ASSERT_NE(orv::test::WaitForTaskbar(), nullptr);
+    RunningProgram first(SW_SHOWMINNOACTIVE);
+    ASSERT_TRUE(first.Started());
+    const HWND main = WaitForProcessWindow(first.Id(), L"TMainForm", false);
+    ASSERT_NE(main, nullptr);
+    const HWND tray = WaitForProcessWindow(first.Id(), L"TTrayIconWindow", false);
+    ASSERT_NE(tray, nullptr);
+    ASSERT_TRUE(WaitFor([&] { return orv::test::ShellHasIcon(tray) && !IsWindowVisible(main); }, 5000));
+
+    // Made later and shown, the look-alike is above the hidden main window.
+    RunningSquatter squatter(false);
+    ASSERT_NE(squatter.Window(), nullptr);
+    ASSERT_EQ(FindWindowW(L"TMainForm", L"Orvanta v" ORVANTA_VERSION_TEXT), squatter.Window());
+
+    RunningProgram second;
+    ASSERT_TRUE(second.Started());
+    ASSERT_EQ(WaitForSingleObject(second.Process(), 30000), WAIT_OBJECT_0);
+    DWORD code = 1;
+    GetExitCodeProcess(second.Process(), &code);
+    EXPECT_EQ(code, 0u);
+    EXPECT_TRUE(WaitFor([&] { return IsWindowVisible(main) != FALSE; }, 5000)) << "the running program stayed hidden";
+    EXPECT_TRUE(WaitFor([&] { return GetForegroundWindow() == main; }, 5000));
+    EXPECT_EQ(CountMainWindows(), 2);
+    EXPECT_EQ(squatter.CloseAndWait(), 0) << "the squatter was handed the start (exit code 3) or hung (-1)";
+
+    PostMessageW(main, WM_CLOSE, 0, 0);
+    EXPECT_EQ(WaitForSingleObject(first.Process(), 30000), WAIT_OBJECT_0);
 }
 
 // Ends the program from the tray: "&Выход..." in the tray menu, or the main

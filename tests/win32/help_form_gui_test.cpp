@@ -291,8 +291,11 @@ TEST_F(HelpFormTest, CtrlNStartsNothingWhileGreyedAndStartsTheUtilityOnceEnabled
     EXPECT_EQ(shell_->starts[0].path, folder_ + "Tikkron\\Tikkron.exe");
     EXPECT_EQ(shell_->starts[0].show_command, SW_SHOW);
     EXPECT_GT(shell_->starts[0].answer, 32u);
-    // Started in the program's current folder, asked to show itself.
-    EXPECT_EQ(test::DiskBytes(marker_), test::Utf8Path(elsewhere_.path()) + "\n" + std::to_string(SW_SHOW) + "\n");
+    // Started in the folder of the program's executable (here the tests'),
+    // not in the program's current folder, asked to show itself.
+    std::string program_folder = platform::ProgramFolder();
+    program_folder.pop_back();  // the current folder has no trailing separator
+    EXPECT_EQ(test::DiskBytes(marker_), program_folder + "\n" + std::to_string(SW_SHOW) + "\n");
 
     // The utility ends by itself; then its file can go.
     EXPECT_TRUE(test::PumpUntil([&] {
