@@ -64,7 +64,7 @@ inline constexpr char kUnusualChange[] =
     "Внимание: перевод часов больше чем на 15 часов необычен, служба времени Windows сама так далеко часы не "
     "переводит. Он нужен, например, если в компьютере села батарейка часов. Если вы не уверены, ответьте «Нет»: "
     "ответ сервера мог быть подделан.\r\r";
-inline constexpr char kLargeChange[] = "Часы будут переведены больше чем на минуту: ";
+inline constexpr char kLargeChange[] = "Большая поправка (больше минуты): ";
 inline constexpr char kLargeNewTime[] = ".\r\rНовое системное время: ";
 inline constexpr char kLargeServer[] = " (по серверу ";
 inline constexpr char kLargeQuestion[] = ").\r\rПеревести часы на это время?";

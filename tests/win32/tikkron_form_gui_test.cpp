@@ -62,7 +62,8 @@ public:
         queued_.clear();
         answer_ = button;
     }
-    // The next boxes get these answers in turn, the rest the last one.
+    // The next boxes get these answers in turn, the rest the last one; 0
+    // leaves a box open.
     void AnswerInTurn(std::vector<int> buttons) {
         std::lock_guard<std::mutex> lock(mutex_);
         answer_ = buttons.back();
@@ -91,7 +92,9 @@ private:
                 }
                 answer = self->answer_;
             }
-            PostMessageW(hwnd, WM_COMMAND, static_cast<WPARAM>(answer), 0);
+            if (answer != 0) {
+                PostMessageW(hwnd, WM_COMMAND, static_cast<WPARAM>(answer), 0);
+            }
         }
         return TRUE;
     }
@@ -596,7 +599,7 @@ TEST_F(TikkronTest, BigChangesNeedASecondConfirmationNamingTheNewTimeAndTheServe
                 // The new time is the clock's reading moved by the offset,
                 // named with the server.
                 const std::string date = FormatDateText(platform::LocalDateTimeOfUnixNanos(kStart + c.offset));
-                EXPECT_NE(second_box.find(std::string("Часы будут переведены больше чем на минуту: ") + c.words +
+                EXPECT_NE(second_box.find(std::string("Большая поправка (больше минуты): ") + c.words +
                                           ".\r\n\r\nНовое системное время: " + date),
                           std::string::npos)
                     << second_box;
@@ -808,7 +811,9 @@ TEST(TikkronArguments, StartArgumentsAndTheElevatedCommandLine) {
 
 // Not a test: keeps the window on the screen for a screenshot
 // (--gtest_also_run_disabled_tests, ORV_SHOWCASE_MS milliseconds;
-// ORV_SHOWCASE=idle|result|error).
+// ORV_SHOWCASE=idle|result|error|confirm|unusual: the last two leave the
+// question before setting the clock, or the second one about a jump of 20
+// hours, open).
 TEST_F(TikkronTest, DISABLED_Showcase) {
     const char* which = std::getenv("ORV_SHOWCASE");
     const std::string state = which != nullptr ? which : "result";
@@ -820,12 +825,35 @@ TEST_F(TikkronTest, DISABLED_Showcase) {
     if (state == "error") {
         Script(server, {Answer::kKissOfDeath}, 0, "RATE");
     }
-    if (state != "idle") {
+    const char* ms = std::getenv("ORV_SHOWCASE_MS");
+    const int show_ms = ms ? std::atoi(ms) : 3000;
+    // A question left open holds this thread in its own loop: answered
+    // "No" from outside once the time is up.
+    const DWORD ui_thread = GetCurrentThreadId();
+    std::thread closer([ui_thread, show_ms] {
+        Sleep(static_cast<DWORD>(show_ms));
+        EnumThreadWindows(
+            ui_thread,
+            [](HWND hwnd, LPARAM) -> BOOL {
+                wchar_t cls[16];
+                GetClassNameW(hwnd, cls, 16);
+                if (std::wstring(cls) == L"#32770") {
+                    PostMessageW(hwnd, WM_COMMAND, IDNO, 0);
+                }
+                return TRUE;
+            },
+            0);
+    });
+    if (state == "confirm" || state == "unusual") {
+        Script(server, {Answer::kGood}, state == "unusual" ? std::int64_t{20} * 3600 * 1000 * kMs : -1834 * kMs);
+        boxes_.AnswerInTurn(state == "unusual" ? std::vector<int>{IDYES, 0} : std::vector<int>{0});
+        Click(form_->SetButton->Handle());
+    } else if (state != "idle") {
         Click(form_->CheckButton->Handle());
         WaitIdle();
     }
-    const char* ms = std::getenv("ORV_SHOWCASE_MS");
-    test::PumpMessages(ms ? std::atoi(ms) : 3000);
+    test::PumpMessages(show_ms);
+    closer.join();
 }
 
 }  // namespace
