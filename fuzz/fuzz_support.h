@@ -71,19 +71,18 @@ public:
 // The notes file in memory; writes can be refused.
 class MemoryNotesFiles final : public NotesFiles {
 public:
-    std::optional<std::string> Read(const std::string& path) const override {
+    FileBytes Read(const FilePath& path) const override {
         const auto found = files.find(path);
-        if (found == files.end()) return std::nullopt;
-        return found->second;
+        if (found == files.end()) return {FileBytes::Status::kMissing, {}};
+        return {FileBytes::Status::kRead, found->second};
     }
-    bool Exists(const std::string& path) const override { return files.count(path) != 0; }
-    bool Replace(const std::string& path, const std::string& bytes) override {
+    bool Replace(const FilePath& path, const std::string& bytes) override {
         if (refuse) return false;
         files[path] = bytes;
         return true;
     }
 
-    std::map<std::string, std::string> files;
+    std::map<FilePath, std::string> files;
     bool refuse = false;
 };
 

@@ -171,7 +171,7 @@ int wmain(int argc, wchar_t** argv) {
     const std::filesystem::path folder = std::filesystem::path(temp) / ("orvanta-notes-window-bench-" +
                                                                         std::to_string(GetCurrentProcessId()));
     std::filesystem::create_directories(folder);
-    const std::string notes_path = platform::Narrow((folder / "main.ini").wstring());
+    const FilePath notes_path = (folder / "main.ini").wstring();
     if (!SystemNotesFiles().Replace(notes_path, file.bytes)) {
         std::fprintf(stderr, "cannot write the notes file\n");
         return 1;

@@ -25,8 +25,8 @@ void PreparePlatform() {
 
 }  // namespace
 
-OrvantaApp::OrvantaApp(std::string notes_path, std::unique_ptr<HelpShell> help)
-    : notes_path_(notes_path.empty() ? platform::ProgramFolder() + "main.ini" : std::move(notes_path)),
+OrvantaApp::OrvantaApp(FilePath notes_path, std::unique_ptr<HelpShell> help)
+    : notes_path_(notes_path.empty() ? platform::ProgramFolder() + L"main.ini" : std::move(notes_path)),
       help_(help ? std::move(help) : std::make_unique<HelpShell>()),
       add_subtract_([this] { return std::make_unique<TPrOt>(main_->Handle(), *main_); }),
       notes_([this] { return std::make_unique<TPrazDay>(main_->Handle(), *main_, notes_path_); }) {

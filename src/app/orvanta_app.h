@@ -24,7 +24,7 @@ public:
     // main window (not shown yet). The notes live in notes_path; empty: the
     // file "main.ini" in the program's folder. The version history and the
     // time-sync utility are where help says; null: in the program's folder.
-    explicit OrvantaApp(std::string notes_path = {}, std::unique_ptr<HelpShell> help = nullptr);
+    explicit OrvantaApp(FilePath notes_path = {}, std::unique_ptr<HelpShell> help = nullptr);
     ~OrvantaApp() override;
     OrvantaApp(const OrvantaApp&) = delete;
     OrvantaApp& operator=(const OrvantaApp&) = delete;
@@ -41,7 +41,7 @@ public:
     TPrOt* AddSubtract() const { return add_subtract_.Find(); }
     // The Notes window; null before its first use.
     TPrazDay* Notes() const { return notes_.Find(); }
-    const std::string& NotesPath() const { return notes_path_; }
+    const FilePath& NotesPath() const { return notes_path_; }
 
     // The system announced changed settings or a new taskbar: the locale
     // settings are read again, and the windows renew their date patterns
@@ -54,7 +54,7 @@ private:
     void AddNoteForDate(TDateTime date) override;
     HelpShell& Help() override { return *help_; }
 
-    std::string notes_path_;
+    FilePath notes_path_;
     std::unique_ptr<HelpShell> help_;
 
     std::unique_ptr<TApplication> application_;

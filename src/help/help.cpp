@@ -8,18 +8,18 @@
 
 namespace orv {
 
-HelpShell::HelpShell(std::string folder)
+HelpShell::HelpShell(std::wstring folder)
     : folder_(folder.empty() ? platform::ProgramFolder() : std::move(folder)) {}
 
-platform::ShellResult HelpShell::Open(const std::string& path, int show_command) {
+platform::ShellResult HelpShell::Open(const std::wstring& path, int show_command) {
     return platform::ShellOpen(path, show_command);
 }
 
-std::string HistoryPath(const HelpShell& shell) {
+std::wstring HistoryPath(const HelpShell& shell) {
     return shell.Folder() + kHistoryFileName;
 }
 
-std::string TimeSyncPath(const HelpShell& shell) {
+std::wstring TimeSyncPath(const HelpShell& shell) {
     return shell.Folder() + kTimeSyncFileName;
 }
 

@@ -14,27 +14,27 @@ namespace orv {
 class HelpShell {
 public:
     // folder: with a trailing separator; empty: the program's folder.
-    explicit HelpShell(std::string folder = {});
+    explicit HelpShell(std::wstring folder = {});
     virtual ~HelpShell() = default;
     HelpShell(const HelpShell&) = delete;
     HelpShell& operator=(const HelpShell&) = delete;
 
-    const std::string& Folder() const { return folder_; }
+    const std::wstring& Folder() const { return folder_; }
 
     // The shell's "open" of a file: no owner window, no parameters, the
     // program's folder as the started program's current folder
     // (platform::ShellOpen).
-    virtual platform::ShellResult Open(const std::string& path, int show_command);
+    virtual platform::ShellResult Open(const std::wstring& path, int show_command);
 
 private:
-    std::string folder_;
+    std::wstring folder_;
 };
 
 // The version history beside the program (not in the current folder, which
 // is wherever the program was started from).
-std::string HistoryPath(const HelpShell& shell);
+std::wstring HistoryPath(const HelpShell& shell);
 // The time-sync utility, in its own subfolder of the program's folder.
-std::string TimeSyncPath(const HelpShell& shell);
+std::wstring TimeSyncPath(const HelpShell& shell);
 
 // Whether the utility can be offered: a file (not a folder) is at its path.
 bool TimeSyncInstalled(const HelpShell& shell);

@@ -24,7 +24,7 @@ inline constexpr char kLaunchErrorTitle[] = "ОШИБКА!";
 inline constexpr char kLaunchErrorText[] = "Ошибка запуска программы...";
 
 // Below the program's folder.
-inline constexpr char kHistoryFileName[] = "history.txt";
-inline constexpr char kTimeSyncFileName[] = "Tikkron\\Tikkron.exe";
+inline constexpr wchar_t kHistoryFileName[] = L"history.txt";
+inline constexpr wchar_t kTimeSyncFileName[] = L"Tikkron\\Tikkron.exe";
 
 }  // namespace orv

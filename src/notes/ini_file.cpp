@@ -386,21 +386,33 @@ KeySearch FindKey(Lines& lines, std::string_view folded_section, std::string_vie
 
 EIniFileCharsetError::EIniFileCharsetError() : Exception(kIniFileCharsetMessage) {}
 
-TIniFile::TIniFile(std::string path, NotesFiles& files) : path_(std::move(path)), files_(files) {}
+EIniFileTooLarge::EIniFileTooLarge(const FilePath& path)
+    : Exception("Файл " + DisplayPath(path) + " больше " + kMaxReadSizeText +
+                ": программа не читает и не изменяет его.") {}
+
+TIniFile::TIniFile(FilePath path, NotesFiles& files) : path_(std::move(path)), files_(files) {}
 
 TIniFile::~TIniFile() { Flush(); }
 
 void TIniFile::Flush() {}
 
-void TIniFile::RaiseUnableToWrite() const { throw EIniFileException("Unable to write to " + path_); }
+void TIniFile::RaiseUnableToWrite() const { throw EIniFileException("Unable to write to " + DisplayPath(path_)); }
+
+FileBytes TIniFile::ReadFile() const {
+    FileBytes file = files_.Read(path_);
+    if (file.status == FileBytes::Status::kTooLarge) {
+        throw EIniFileTooLarge(path_);
+    }
+    return file;
+}
 
 void TIniFile::GetSectionNames(std::vector<std::string>& list) const {
     list.clear();
-    const std::optional<std::string> file = files_.Read(path_);
-    if (!file) {
+    const FileBytes file = ReadFile();
+    if (!file.Read()) {
         return;
     }
-    Lines lines(*file);
+    Lines lines(file.bytes);
     Line line;
     std::string_view name;
     while (lines.NextSection(line, name)) {
@@ -419,11 +431,11 @@ std::string TIniFile::GetValue(const std::string& section, const std::string& ke
     if (!wanted_section || !wanted_key) {
         return default_value;
     }
-    const std::optional<std::string> file = files_.Read(path_);
-    if (!file) {
+    const FileBytes file = ReadFile();
+    if (!file.Read()) {
         return default_value;
     }
-    Lines lines(*file);
+    Lines lines(file.bytes);
     const KeySearch search = FindKey(lines, *wanted_section, *wanted_key);
     return search.entry_line ? Cp1251ToUtf8(Unquoted(search.entry.value)) : default_value;
 }
@@ -433,11 +445,11 @@ void TIniFile::SetValue(const std::string& section, const std::string& key, cons
     const std::string key_bytes = WritableBytes(Trim(key), Part::kKey);
     const std::string value_bytes = WritableBytes(value, Part::kValue);
 
-    const std::optional<std::string> current = files_.Read(path_);
-    if (!current && files_.Exists(path_)) {
+    const FileBytes current = ReadFile();
+    if (current.status == FileBytes::Status::kUnreadable) {
         RaiseUnableToWrite();  // there but unreadable: its notes are not ours to drop
     }
-    const std::string old = current.value_or(std::string());
+    const std::string& old = current.bytes;
     Lines lines(old);
     const KeySearch search = FindKey(lines, Folded(section_bytes), Folded(key_bytes));
 
@@ -470,11 +482,11 @@ void TIniFile::RemoveSection(const std::string& section) {
     if (!wanted) {
         return;  // no section can bear a name the file's bytes cannot hold
     }
-    const std::optional<std::string> file = files_.Read(path_);
-    if (!file) {
+    const FileBytes file = ReadFile();
+    if (!file.Read()) {
         return;
     }
-    const std::string_view bytes = *file;
+    const std::string_view bytes = file.bytes;
     Lines lines(bytes);
     Line line;
     std::string_view name;

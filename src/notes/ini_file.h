@@ -44,10 +44,17 @@
 namespace orv {
 
 // The notes file could not be written: "Unable to write to <path>", the path
-// the store was given (the program gives full paths).
+// the store was given (the program gives full paths), in UTF-8.
 class EIniFileException : public Exception {
 public:
     using Exception::Exception;
+};
+
+// The file is larger than the program reads (kMaxReadBytes): it is neither
+// read nor changed. The message names the file and the limit.
+class EIniFileTooLarge : public Exception {
+public:
+    explicit EIniFileTooLarge(const FilePath& path);
 };
 
 // A name or value that would break the file's lines: a line break or NUL
@@ -71,13 +78,14 @@ inline constexpr char kIniFileCharsetMessage[] =
 class TIniFile {
 public:
     // Remembers the path; the file is not touched until a call needs it.
-    explicit TIniFile(std::string path, NotesFiles& files = SystemNotesFiles());
+    explicit TIniFile(FilePath path, NotesFiles& files = SystemNotesFiles());
     TIniFile(const TIniFile&) = delete;
     TIniFile& operator=(const TIniFile&) = delete;
     ~TIniFile();
 
     // The name of every section line, in file order; the list is cleared
-    // first. No file: an empty list.
+    // first. No file, or one that cannot be read: an empty list. Every call
+    // here raises EIniFileTooLarge for a file past kMaxReadBytes.
     void GetSectionNames(std::vector<std::string>& list) const;
 
     // The key's value: "" for a key that is there with an empty value, the
@@ -105,12 +113,15 @@ public:
     // RemoveSection returned, and nothing is buffered in between.
     void Flush();
 
-    const std::string& FileName() const { return path_; }
+    const FilePath& FileName() const { return path_; }
 
 private:
     [[noreturn]] void RaiseUnableToWrite() const;
+    // The file's bytes; nothing when it is missing or unreadable. Raises
+    // EIniFileTooLarge.
+    FileBytes ReadFile() const;
 
-    std::string path_;
+    FilePath path_;
     NotesFiles& files_;
 };
 

@@ -3,23 +3,46 @@
 // (notes_files_posix.cpp), Win32 on Windows (platform/notes_files_win32).
 #pragma once
 
-#include <optional>
+#include <cstdint>
 #include <string>
 
+#include "dateengine/file_path.h"
+
 namespace orv {
+
+// The most a file of ours may hold for the program to read it: far beyond
+// any real notes or settings file, and small enough that reading it never
+// takes the machine's memory.
+inline constexpr std::uint64_t kMaxReadBytes = std::uint64_t{64} << 20;
+inline constexpr char kMaxReadSizeText[] = "64 МБ";
+
+// What a read of a whole file found.
+struct FileBytes {
+    enum class Status {
+        kRead,        // bytes holds the whole file
+        kMissing,     // no such file (or no such folder)
+        kUnreadable,  // something is there but cannot be read: a folder, a
+                      // file held without read sharing, no permission
+        kTooLarge,    // more than the cap: not read at all
+    };
+    Status status = Status::kMissing;
+    std::string bytes;
+
+    bool Read() const { return status == Status::kRead; }
+};
+
+// Reads the whole file at most cap bytes long; a longer one is not read (its
+// size is looked at first, and the read stops past the cap should the file
+// grow meanwhile).
+FileBytes ReadFileBounded(const FilePath& path, std::uint64_t cap = kMaxReadBytes);
 
 class NotesFiles {
 public:
     virtual ~NotesFiles() = default;
 
-    // The whole file, as bytes; nullopt when it does not exist or cannot be
-    // read (Exists tells the two apart).
-    virtual std::optional<std::string> Read(const std::string& path) const = 0;
-
-    // Whether anything is there: a file, readable or not, or anything else
-    // that a write would have to replace. A writer must never replace a file
-    // it could not read, or the notes in it would be lost.
-    virtual bool Exists(const std::string& path) const = 0;
+    // The whole file, as bytes, or why not. A writer must never replace a
+    // file it could not read, or the notes in it would be lost.
+    virtual FileBytes Read(const FilePath& path) const = 0;
 
     // Replaces the file with exactly these bytes, atomically: the bytes go
     // to a new file in the same folder, reach the disk, and that file is
@@ -28,7 +51,7 @@ public:
     // (a crash, a kill, a full disk). False when the write was refused
     // (folder missing or read-only, file read-only or locked, disk full):
     // then the file is as it was and no temporary file is left behind.
-    virtual bool Replace(const std::string& path, const std::string& bytes) = 0;
+    virtual bool Replace(const FilePath& path, const std::string& bytes) = 0;
 };
 
 // The file access of the system the program was built for.

@@ -1,8 +1,8 @@
 // The notes file on a POSIX system.
 //
 // A replacement goes to a temporary file in the target's folder, named
-//   .<file name>.<process id>.<number>.tmp
-// and is renamed over the target once its bytes are on the disk. A writer
+//   .<file name>.<process id>.<16 random hex digits>.tmp
+// (no other program can guess the name ahead and take it) and is renamed over the target once its bytes are on the disk. A writer
 // killed in between leaves its temporary file behind; the next successful
 // replacement of the same file removes those whose process no longer runs.
 #include "notes/notes_files.h"
@@ -14,10 +14,12 @@
 #include <sys/types.h>
 #include <unistd.h>
 
-#include <atomic>
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <cstdint>
+#include <random>
 #include <string_view>
 
 namespace orv {
@@ -102,7 +104,9 @@ std::string TemporaryPrefix(const std::string& name) { return "." + name + "."; 
 constexpr std::string_view kTemporarySuffix = ".tmp";
 
 // The process that made a temporary file of ours, from the part of its name
-// after the prefix ("<process id>.<number>.tmp"); 0 when the name is not ours.
+// after the prefix ("<process id>.<hex digits>.tmp"; older versions wrote a
+// decimal counter there, which reads as hex digits too); 0 when the name is
+// not ours.
 pid_t WriterOf(std::string_view rest) {
     if (rest.size() <= kTemporarySuffix.size() ||
         rest.substr(rest.size() - kTemporarySuffix.size()) != kTemporarySuffix) {
@@ -119,7 +123,9 @@ pid_t WriterOf(std::string_view rest) {
         if (i == dot) {
             continue;
         }
-        if (c < '0' || c > '9') {
+        const bool digit = c >= '0' && c <= '9';
+        const bool hex = digit || (c >= 'a' && c <= 'f');
+        if (i < dot ? !digit : !hex) {
             return 0;
         }
         if (i < dot) {
@@ -158,13 +164,24 @@ void RemoveAbandonedTemporaries(const SplitPath& target) {
     ::closedir(dir);
 }
 
+// 16 hex digits from the system's random source.
+std::string RandomHex() {
+    static thread_local std::random_device random;
+    const std::uint64_t value = (std::uint64_t{random()} << 32) ^ random();
+    static constexpr char kDigits[] = "0123456789abcdef";
+    std::string hex(16, '0');
+    for (int i = 0; i < 16; ++i) {
+        hex[static_cast<std::size_t>(i)] = kDigits[(value >> (60 - 4 * i)) & 0xF];
+    }
+    return hex;
+}
+
 // Creates a temporary file no one else has; its path goes to path.
 FileDescriptor CreateTemporary(const SplitPath& target, std::string& path) {
-    static std::atomic<unsigned long> counter{0};
     const std::string prefix = (target.folder == "/" ? "/" : target.folder + "/") +
                                TemporaryPrefix(target.name) + std::to_string(::getpid()) + ".";
     for (int attempt = 0; attempt < 100; ++attempt) {
-        path = prefix + std::to_string(counter.fetch_add(1)) + std::string(kTemporarySuffix);
+        path = prefix + RandomHex() + std::string(kTemporarySuffix);
         const int fd = RetryOnInterrupt(
             [&] { return ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644); });
         if (fd >= 0 || errno != EEXIST) {
@@ -185,43 +202,9 @@ void SyncFolder(const std::string& folder) {
 
 class PosixNotesFiles final : public NotesFiles {
 public:
-    bool Exists(const std::string& path) const override {
-        struct stat st {};
-        return ::lstat(path.c_str(), &st) == 0;
-    }
+    FileBytes Read(const FilePath& path) const override { return ReadFileBounded(path); }
 
-    std::optional<std::string> Read(const std::string& path) const override {
-        FileDescriptor file(RetryOnInterrupt([&] { return ::open(path.c_str(), O_RDONLY | O_CLOEXEC); }));
-        if (!file.valid()) {
-            return std::nullopt;
-        }
-        struct stat st {};
-        if (::fstat(file.get(), &st) != 0 || !S_ISREG(st.st_mode)) {
-            return std::nullopt;
-        }
-        // The size is a hint: the file may change while it is read.
-        std::string bytes;
-        bytes.resize(static_cast<std::size_t>(st.st_size) + 1);
-        std::size_t used = 0;
-        for (;;) {
-            if (used == bytes.size()) {
-                bytes.resize(bytes.size() * 2);
-            }
-            const ssize_t got =
-                RetryOnInterrupt([&] { return ::read(file.get(), bytes.data() + used, bytes.size() - used); });
-            if (got < 0) {
-                return std::nullopt;
-            }
-            if (got == 0) {
-                break;
-            }
-            used += static_cast<std::size_t>(got);
-        }
-        bytes.resize(used);
-        return bytes;
-    }
-
-    bool Replace(const std::string& path, const std::string& bytes) override {
+    bool Replace(const FilePath& path, const std::string& bytes) override {
         const std::string target_path = ResolvedTarget(path);
         const SplitPath target = Split(target_path);
         if (target.name.empty()) {
@@ -263,6 +246,57 @@ public:
 };
 
 }  // namespace
+
+FileBytes ReadFileBounded(const FilePath& path, std::uint64_t cap) {
+    FileBytes result;
+    FileDescriptor file(RetryOnInterrupt([&] { return ::open(path.c_str(), O_RDONLY | O_CLOEXEC); }));
+    if (!file.valid()) {
+        // A link that leads nowhere is something a write would replace.
+        struct stat link {};
+        const bool missing = (errno == ENOENT || errno == ENOTDIR) && ::lstat(path.c_str(), &link) != 0;
+        result.status = missing ? FileBytes::Status::kMissing : FileBytes::Status::kUnreadable;
+        return result;
+    }
+    result.status = FileBytes::Status::kUnreadable;
+    struct stat st {};
+    if (::fstat(file.get(), &st) != 0 || !S_ISREG(st.st_mode)) {
+        return result;
+    }
+    if (static_cast<std::uint64_t>(st.st_size) > cap) {
+        result.status = FileBytes::Status::kTooLarge;
+        return result;
+    }
+    // The size is a hint: the file may change while it is read. One byte
+    // past the cap tells a file that grew too large.
+    std::string bytes(static_cast<std::size_t>(st.st_size) + 1, '\0');
+    std::size_t used = 0;
+    for (;;) {
+        if (used == bytes.size()) {
+            if (used > cap) {
+                result.status = FileBytes::Status::kTooLarge;
+                return result;
+            }
+            bytes.resize(static_cast<std::size_t>(std::min<std::uint64_t>(cap + 1, std::uint64_t{used} * 2)));
+        }
+        const ssize_t got =
+            RetryOnInterrupt([&] { return ::read(file.get(), bytes.data() + used, bytes.size() - used); });
+        if (got < 0) {
+            return result;
+        }
+        if (got == 0) {
+            break;
+        }
+        used += static_cast<std::size_t>(got);
+    }
+    if (used > cap) {
+        result.status = FileBytes::Status::kTooLarge;
+        return result;
+    }
+    bytes.resize(used);
+    result.bytes = std::move(bytes);
+    result.status = FileBytes::Status::kRead;
+    return result;
+}
 
 NotesFiles& SystemNotesFiles() {
     static PosixNotesFiles files;

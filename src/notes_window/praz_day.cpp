@@ -35,7 +35,7 @@ enum PrazDayControl : UINT {
 
 }  // namespace
 
-TPrazDay::TPrazDay(HWND owner, ui::MainCalendars& main, std::string notes_path)
+TPrazDay::TPrazDay(HWND owner, ui::MainCalendars& main, FilePath notes_path)
     : ui::Form("PrazDay"), owner_(owner), main_(main), notes_path_(std::move(notes_path)) {
     Commands.Add({N1, texts::kErase, {}, [this] { N1Click(); }});
     PopupMenu1 = Commands.MakePopup({N1});
@@ -333,7 +333,7 @@ LRESULT TPrazDay::FormMessage(UINT message, WPARAM wparam, LPARAM lparam) {
     return DefaultHandling(message, wparam, lparam);
 }
 
-void AddNoteForDate(TDateTime date, const std::string& notes_path) {
+void AddNoteForDate(TDateTime date, const FilePath& notes_path) {
     const ui::PromptResult answer = ui::PromptText(texts::kPromptCaption, texts::kPromptText, FormatDateText(date));
     if (!answer.accepted) {
         return;  // cancelled or closed: nothing is stored

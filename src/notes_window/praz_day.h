@@ -29,7 +29,7 @@ public:
     // Built owned by the main window, whose left calendar a double click
     // sets, for the notes file at notes_path; shown at the end of
     // construction.
-    TPrazDay(HWND owner, ui::MainCalendars& main, std::string notes_path);
+    TPrazDay(HWND owner, ui::MainCalendars& main, FilePath notes_path);
     ~TPrazDay() override;
 
     // Fields, as the layout builds them.
@@ -79,7 +79,7 @@ private:
 
     HWND owner_;
     ui::MainCalendars& main_;
-    std::string notes_path_;
+    FilePath notes_path_;
     std::unique_ptr<TIniFile> notes_ini_;
     bool timers_running_ = false;
     std::string NoteText;   // the description of the note last selected
@@ -89,6 +89,6 @@ private:
 // The quick note: asks for a description of the date, preset with its date
 // text, and stores it in the notes file. A cancelled or closed prompt
 // stores nothing.
-void AddNoteForDate(TDateTime date, const std::string& notes_path);
+void AddNoteForDate(TDateTime date, const FilePath& notes_path);
 
 }  // namespace orv

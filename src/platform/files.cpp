@@ -4,11 +4,9 @@
 
 #include <vector>
 
-#include "platform/text.h"
-
 namespace orv::platform {
 
-std::string ProgramFolder() {
+std::wstring ProgramFile() {
     // Paths can be longer than MAX_PATH: grow until the whole name fits.
     std::vector<wchar_t> buffer(MAX_PATH);
     for (;;) {
@@ -17,16 +15,21 @@ std::string ProgramFolder() {
             return {};
         }
         if (n < buffer.size()) {
-            std::wstring path(buffer.data(), n);
-            path.resize(path.find_last_of(L"\\/") + 1);
-            return Narrow(path);
+            return std::wstring(buffer.data(), n);
         }
         buffer.resize(buffer.size() * 2);
     }
 }
 
-bool FileExists(const std::string& path) {
-    const DWORD attributes = GetFileAttributesW(Widen(path).c_str());
+std::wstring ProgramFolder() {
+    std::wstring path = ProgramFile();
+    const std::size_t separator = path.find_last_of(L"\\/");
+    path.resize(separator == std::wstring::npos ? 0 : separator + 1);
+    return path;
+}
+
+bool FileExists(const std::wstring& path) {
+    const DWORD attributes = GetFileAttributesW(path.c_str());
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
 }
 

@@ -1,13 +1,12 @@
 #include "platform/notes_files_win32.h"
 
 #include <windows.h>
+#include <ntsecapi.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cstddef>
+#include <cstdint>
 #include <string>
-
-#include "platform/text.h"
 
 namespace orv::platform {
 
@@ -55,14 +54,29 @@ bool WriteAll(HANDLE file, const std::string& bytes) {
     return true;
 }
 
-// Makes "<target>.<pid>.<counter>.tmp" that did not exist before, for
+// 16 hex digits from the system's random source.
+std::wstring RandomHex() {
+    std::uint64_t value = 0;
+    if (!RtlGenRandom(&value, sizeof value)) {
+        // Never seen; the name then still differs from every earlier one.
+        LARGE_INTEGER now;
+        QueryPerformanceCounter(&now);
+        value = static_cast<std::uint64_t>(now.QuadPart) * 0x9E3779B97F4A7C15ull;
+    }
+    static constexpr wchar_t kDigits[] = L"0123456789abcdef";
+    std::wstring hex(16, L'0');
+    for (int i = 0; i < 16; ++i) {
+        hex[static_cast<std::size_t>(i)] = kDigits[(value >> (60 - 4 * i)) & 0xF];
+    }
+    return hex;
+}
+
+// Makes "<target>.<pid>.<random>.tmp" that did not exist before, for
 // writing; an invalid handle when the folder takes no new file.
 HANDLE CreateTemporary(const std::wstring& target, DWORD attributes, std::wstring& name) {
-    static std::atomic<unsigned> counter{0};
     const std::wstring stem = target + L"." + std::to_wstring(GetCurrentProcessId()) + L".";
-    // Names left by an earlier run of the same process id are skipped.
     for (int attempt = 0; attempt < 100; ++attempt) {
-        name = stem + std::to_wstring(counter.fetch_add(1)) + L".tmp";
+        name = stem + RandomHex() + L".tmp";
         const HANDLE file = CreateFileW(name.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                                         attributes != 0 ? attributes : FILE_ATTRIBUTE_NORMAL, nullptr);
         if (file != INVALID_HANDLE_VALUE || GetLastError() != ERROR_FILE_EXISTS) {
@@ -109,8 +123,9 @@ bool ProcessGone(DWORD pid) {
     return gone;
 }
 
-// Deletes "<target>.<pid>.<counter>.tmp" left by writers that were killed
-// midway: only those of processes that no longer run.
+// Deletes "<target>.<pid>.<hex digits>.tmp" left by writers that were
+// killed midway: only those of processes that no longer run. (Older
+// versions put a decimal counter where the hex digits are.)
 void SweepLeftovers(const std::wstring& target) {
     const std::size_t slash = target.find_last_of(L"\\/");
     const std::wstring folder = slash == std::wstring::npos ? std::wstring() : target.substr(0, slash + 1);
@@ -127,13 +142,16 @@ void SweepLeftovers(const std::wstring& target) {
             _wcsnicmp(name.c_str(), prefix.c_str(), prefix.size()) != 0) {
             continue;
         }
-        // What lies between the prefix and ".tmp" must be "<digits>.<digits>".
+        // What lies between the prefix and ".tmp" must be "<digits>.<hex>".
         const std::wstring middle = name.substr(prefix.size(), name.size() - prefix.size() - 4);
         const std::size_t dot = middle.find(L'.');
-        const auto digits = [](const std::wstring& s) {
-            return !s.empty() && s.size() <= 10 && std::all_of(s.begin(), s.end(), [](wchar_t c) { return c >= L'0' && c <= L'9'; });
+        const auto digits = [](const std::wstring& s, std::size_t most, bool hex) {
+            return !s.empty() && s.size() <= most && std::all_of(s.begin(), s.end(), [hex](wchar_t c) {
+                       return (c >= L'0' && c <= L'9') || (hex && ((c >= L'a' && c <= L'f') || (c >= L'A' && c <= L'F')));
+                   });
         };
-        if (dot == std::wstring::npos || !digits(middle.substr(0, dot)) || !digits(middle.substr(dot + 1))) {
+        if (dot == std::wstring::npos || !digits(middle.substr(0, dot), 10, false) ||
+            !digits(middle.substr(dot + 1), 16, true)) {
             continue;
         }
         const unsigned long long pid = std::stoull(middle.substr(0, dot));
@@ -147,34 +165,10 @@ void SweepLeftovers(const std::wstring& target) {
 
 }  // namespace
 
-std::optional<std::string> Win32NotesFiles::Read(const std::string& path) const {
-    Handle file(CreateFileW(Widen(path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                            nullptr, OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
-    if (!file.Valid()) {
-        return std::nullopt;
-    }
-    std::string bytes;
-    LARGE_INTEGER size;
-    if (GetFileSizeEx(file.Get(), &size) && size.QuadPart > 0 &&
-        static_cast<unsigned long long>(size.QuadPart) < bytes.max_size()) {
-        bytes.reserve(static_cast<std::size_t>(size.QuadPart));
-    }
-    // Read to the end, whatever the size said: the file may grow meanwhile.
-    std::string chunk(kChunk, '\0');
-    for (;;) {
-        DWORD got = 0;
-        if (!ReadFile(file.Get(), chunk.data(), kChunk, &got, nullptr)) {
-            return std::nullopt;
-        }
-        if (got == 0) {
-            return bytes;
-        }
-        bytes.append(chunk.data(), got);
-    }
-}
+FileBytes Win32NotesFiles::Read(const FilePath& path) const { return ReadFileBounded(path); }
 
-bool Win32NotesFiles::Replace(const std::string& path, const std::string& bytes) {
-    const std::wstring target = Widen(path);
+bool Win32NotesFiles::Replace(const FilePath& path, const std::string& bytes) {
+    const std::wstring& target = path;
     DWORD kept = 0;
     const DWORD attributes = GetFileAttributesW(target.c_str());
     if (attributes != INVALID_FILE_ATTRIBUTES) {
@@ -200,13 +194,52 @@ bool Win32NotesFiles::Replace(const std::string& path, const std::string& bytes)
     return true;
 }
 
-bool Win32NotesFiles::Exists(const std::string& path) const {
-    return GetFileAttributesW(Widen(path).c_str()) != INVALID_FILE_ATTRIBUTES;
-}
-
 }  // namespace orv::platform
 
 namespace orv {
+
+FileBytes ReadFileBounded(const FilePath& path, std::uint64_t cap) {
+    FileBytes result;
+    platform::Handle file(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                      nullptr, OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
+    if (!file.Valid()) {
+        const DWORD error = GetLastError();
+        result.status = error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND ? FileBytes::Status::kMissing
+                                                                                         : FileBytes::Status::kUnreadable;
+        return result;
+    }
+    result.status = FileBytes::Status::kUnreadable;
+    LARGE_INTEGER size;
+    if (!GetFileSizeEx(file.Get(), &size) || size.QuadPart < 0) {
+        return result;
+    }
+    if (static_cast<std::uint64_t>(size.QuadPart) > cap) {
+        result.status = FileBytes::Status::kTooLarge;
+        return result;
+    }
+    std::string bytes;
+    bytes.reserve(static_cast<std::size_t>(size.QuadPart));
+    // Read to the end, whatever the size said: the file may grow meanwhile,
+    // but never past the cap.
+    std::string chunk(platform::kChunk, '\0');
+    for (;;) {
+        DWORD got = 0;
+        if (!ReadFile(file.Get(), chunk.data(), platform::kChunk, &got, nullptr)) {
+            return result;
+        }
+        if (got == 0) {
+            break;
+        }
+        if (bytes.size() + got > cap) {
+            result.status = FileBytes::Status::kTooLarge;
+            return result;
+        }
+        bytes.append(chunk.data(), got);
+    }
+    result.bytes = std::move(bytes);
+    result.status = FileBytes::Status::kRead;
+    return result;
+}
 
 NotesFiles& SystemNotesFiles() {
     static platform::Win32NotesFiles files;

@@ -1,7 +1,7 @@
 // The notes store's file access on Windows (SystemNotesFiles() there).
 //
-// Replace writes the bytes to "<file>.<process id>.<counter>.tmp" beside the
-// file, flushes it, and renames it over the file with MoveFileExW
+// Replace writes the bytes to "<file>.<process id>.<16 random hex digits>.tmp"
+// beside the file (a name no other program can take ahead), flushes it, and renames it over the file with MoveFileExW
 // (MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH). It refuses, leaving
 // the file as it was and no temporary behind:
 //   - when the folder is missing or takes no new file;
@@ -25,9 +25,8 @@ namespace orv::platform {
 
 class Win32NotesFiles final : public NotesFiles {
 public:
-    std::optional<std::string> Read(const std::string& path) const override;
-    bool Replace(const std::string& path, const std::string& bytes) override;
-    bool Exists(const std::string& path) const override;
+    FileBytes Read(const FilePath& path) const override;
+    bool Replace(const FilePath& path, const std::string& bytes) override;
 };
 
 }  // namespace orv::platform

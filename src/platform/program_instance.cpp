@@ -31,21 +31,6 @@ bool SessionMutex::TakeOver() {
     return owned_;
 }
 
-std::wstring ProgramFile() {
-    // Paths can be longer than MAX_PATH: grow until the whole name fits.
-    std::vector<wchar_t> buffer(MAX_PATH);
-    for (;;) {
-        const DWORD n = GetModuleFileNameW(nullptr, buffer.data(), static_cast<DWORD>(buffer.size()));
-        if (n == 0) {
-            return {};
-        }
-        if (n < buffer.size()) {
-            return std::wstring(buffer.data(), n);
-        }
-        buffer.resize(buffer.size() * 2);
-    }
-}
-
 std::wstring ProcessImageFile(DWORD process_id) {
     const HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, process_id);
     if (process == nullptr) {

@@ -7,6 +7,8 @@
 
 #include <string>
 
+#include "platform/files.h"
+
 namespace orv::platform {
 
 // A named mutex in this session's namespace ("Local\<name>"), owned by the
@@ -34,8 +36,6 @@ private:
     bool owned_ = false;
 };
 
-// The full path of this process's executable; empty when it cannot be had.
-std::wstring ProgramFile();
 // The full path of the executable another process was started from; empty
 // when the process cannot be asked (gone, or not ours to query).
 std::wstring ProcessImageFile(DWORD process_id);

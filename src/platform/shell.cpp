@@ -4,13 +4,12 @@
 #include <shellapi.h>
 
 #include "platform/files.h"
-#include "platform/text.h"
 
 namespace orv::platform {
 
-ShellResult ShellOpen(const std::string& path, int show_command) {
-    const std::wstring folder = Widen(ProgramFolder());
-    const HINSTANCE result = ShellExecuteW(nullptr, L"open", Widen(path).c_str(), nullptr,
+ShellResult ShellOpen(const std::wstring& path, int show_command) {
+    const std::wstring folder = ProgramFolder();
+    const HINSTANCE result = ShellExecuteW(nullptr, L"open", path.c_str(), nullptr,
                                            folder.empty() ? nullptr : folder.c_str(), show_command);
     return {reinterpret_cast<std::uintptr_t>(result)};
 }

@@ -20,6 +20,6 @@ struct ShellResult {
 // folder (ProgramFolder) as its current folder, never the current folder
 // this program was started in, which may hold anything (DLLs among it).
 // Does not wait for what it started.
-ShellResult ShellOpen(const std::string& path, int show_command);
+ShellResult ShellOpen(const std::wstring& path, int show_command);
 
 }  // namespace orv::platform

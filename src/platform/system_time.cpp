@@ -107,16 +107,4 @@ TDateTime LocalDateTimeOfUnixNanos(std::int64_t unix_nanos) {
     return date + MakeTime(local.wHour, local.wMinute, local.wSecond, local.wMilliseconds);
 }
 
-std::string ProgramPath() {
-    std::wstring path(MAX_PATH, L'\0');
-    for (;;) {
-        const DWORD n = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
-        if (n < path.size()) {
-            path.resize(n);
-            return Narrow(path);
-        }
-        path.resize(path.size() * 2);
-    }
-}
-
 }  // namespace orv::platform

@@ -34,7 +34,4 @@ SetClockOutcome SetSystemClock(std::int64_t unix_nanos);
 // that date), as a date value; to the millisecond.
 TDateTime LocalDateTimeOfUnixNanos(std::int64_t unix_nanos);
 
-// This program's executable, full path in UTF-8.
-std::string ProgramPath();
-
 }  // namespace orv::platform

@@ -88,6 +88,10 @@ TTikkronForm::TTikkronForm(const Services& services, const StartArgs& start)
     if (server.empty() && !set_time_step_ && UsesSettingsFile()) {
         try {
             server = TIniFile(services_.ini_path).GetValue(kIniSection, kIniServer, texts::kDefaultServer);
+        } catch (const EIniFileTooLarge& e) {
+            // Not read, and left as it is; the default server serves.
+            ui::ShowMessageBox(texts::kCaption, e.what(), ui::MessageKind::Error);
+            server = texts::kDefaultServer;
         } catch (const std::exception&) {
             server = texts::kDefaultServer;
         }

@@ -15,30 +15,14 @@ public:
     platform::SetClockOutcome Set(std::int64_t unix_nanos) override { return platform::SetSystemClock(unix_nanos); }
 };
 
-// This executable's path as the system gave it, never through UTF-8.
-std::wstring OwnPath() {
-    std::wstring path(MAX_PATH, L'\0');
-    for (;;) {
-        const DWORD length = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
-        if (length == 0) {
-            return {};
-        }
-        if (length < path.size()) {
-            path.resize(length);
-            return path;
-        }
-        path.resize(path.size() * 2);
-    }
-}
-
 class SystemLauncher final : public ElevatedLauncher {
 public:
     bool InProtectedFolder() override {
-        const std::wstring own = OwnPath();
+        const std::wstring own = platform::ProgramFile();
         return !own.empty() && platform::OnlyAdministratorsCanChangeProgram(own);
     }
     platform::ElevatedStart Start(HWND owner, const std::string& arguments) override {
-        return platform::StartElevated(owner, OwnPath(), arguments);
+        return platform::StartElevated(owner, platform::ProgramFile(), arguments);
     }
     bool OpenTimeSettings() override { return platform::OpenSystemTimeSettings(); }
 };
@@ -85,7 +69,7 @@ SystemServices::SystemServices()
     services_.random = &random_;
     services_.setter = setter_.get();
     services_.launcher = launcher_.get();
-    services_.ini_path = platform::ProgramFolder() + "Tikkron.ini";
+    services_.ini_path = platform::ProgramFolder() + L"Tikkron.ini";
 }
 
 SystemServices::~SystemServices() = default;

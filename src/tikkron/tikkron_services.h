@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 
+#include "dateengine/file_path.h"
 #include "platform/elevation.h"
 #include "platform/system_time.h"
 #include "sntp/network.h"
@@ -52,7 +53,7 @@ struct Services {
     sntp::RandomSource* random = nullptr;
     ClockSetter* setter = nullptr;
     ElevatedLauncher* launcher = nullptr;
-    std::string ini_path;  // Tikkron.ini; never touched by an instance that can set the clock
+    FilePath ini_path;  // Tikkron.ini; never touched by an instance that can set the clock
     sntp::QueryOptions options;
 };
 

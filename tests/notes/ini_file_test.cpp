@@ -27,26 +27,25 @@ using test::MessageOf;
 // Files in memory. Counts the calls, and refuses writes on request.
 class FakeNotesFiles : public NotesFiles {
 public:
-    std::optional<std::string> Read(const std::string& path) const override {
+    FileBytes Read(const FilePath& path) const override {
         ++reads;
+        if (unreadable.count(path) != 0) return {FileBytes::Status::kUnreadable, {}};
+        if (too_large.count(path) != 0) return {FileBytes::Status::kTooLarge, {}};
         const auto it = files.find(path);
-        if (it == files.end()) return std::nullopt;
-        return it->second;
+        if (it == files.end()) return {FileBytes::Status::kMissing, {}};
+        return {FileBytes::Status::kRead, it->second};
     }
 
-    bool Exists(const std::string& path) const override {
-        return files.count(path) != 0 || unreadable.count(path) != 0;
-    }
-
-    bool Replace(const std::string& path, const std::string& bytes) override {
+    bool Replace(const FilePath& path, const std::string& bytes) override {
         ++replaces;
         if (refuse) return false;
         files[path] = bytes;
         return true;
     }
 
-    std::map<std::string, std::string> files;
-    std::set<std::string> unreadable;  // there, but Read cannot get them
+    std::map<FilePath, std::string> files;
+    std::set<FilePath> unreadable;  // there, but Read cannot get them
+    std::set<FilePath> too_large;   // there, but past the size the store reads
     bool refuse = false;
     mutable int reads = 0;
     int replaces = 0;
@@ -76,7 +75,8 @@ std::string Shown(std::string_view bytes) {
 
 class IniFileTest : public ::testing::Test {
 protected:
-    static constexpr char kPath[] = "C:\\Orvanta\\notes.ini";
+    static constexpr char kPathText[] = "C:\\Orvanta\\notes.ini";
+    const FilePath kPath = PathFromUtf8(kPathText);
 
     std::string& File() { return files_.files[kPath]; }
     bool FileExists() const { return files_.files.count(kPath) != 0; }
@@ -588,7 +588,7 @@ TEST_F(IniFileTest, TextThatWouldBreakTheFileIsRefusedBeforeAnyWrite) {
 
 TEST_F(IniFileTest, ARefusedWriteRaisesAndLeavesTheFileAsItWas) {
     const std::string hand_made = "[d]\r\nText=old\r\n";
-    const std::string message = std::string("Unable to write to ") + kPath;
+    const std::string message = std::string("Unable to write to ") + kPathText;
     files_.refuse = true;
 
     SetFile(hand_made);
@@ -607,13 +607,27 @@ TEST_F(IniFileTest, ARefusedWriteRaisesAndLeavesTheFileAsItWas) {
 // no permission) must never be replaced by one made of the new note alone.
 TEST_F(IniFileTest, AFileThatCannotBeReadIsNeverReplaced) {
     files_.unreadable.insert(kPath);
-    const std::string message = std::string("Unable to write to ") + kPath;
+    const std::string message = std::string("Unable to write to ") + kPathText;
     EXPECT_EQ(MessageOf<EIniFileException>([&] { ini_.SetValue("d", "Text", "new"); }), message);
     EXPECT_EQ(files_.replaces, 0);
     EXPECT_FALSE(FileExists());
     // Reading it gives what a missing file gives, and removing writes nothing.
     EXPECT_EQ(ini_.GetValue("d", "Text", "default"), "default");
     ini_.RemoveSection("d");
+    EXPECT_EQ(files_.replaces, 0);
+}
+
+// A file past the size the store reads is neither read nor changed, and
+// every call says so rather than passing it off as empty.
+TEST_F(IniFileTest, AFileTooLargeToReadIsReportedByEveryCallAndNeverReplaced) {
+    files_.too_large.insert(kPath);
+    const std::string message =
+        std::string("Файл ") + kPathText + " больше 64 МБ: программа не читает и не изменяет его.";
+    std::vector<std::string> list{"left over"};
+    EXPECT_EQ(MessageOf<EIniFileTooLarge>([&] { ini_.GetSectionNames(list); }), message);
+    EXPECT_EQ(MessageOf<EIniFileTooLarge>([&] { ini_.GetValue("d", "Text", "default"); }), message);
+    EXPECT_EQ(MessageOf<EIniFileTooLarge>([&] { ini_.SetValue("d", "Text", "new"); }), message);
+    EXPECT_EQ(MessageOf<EIniFileTooLarge>([&] { ini_.RemoveSection("d"); }), message);
     EXPECT_EQ(files_.replaces, 0);
 }
 
@@ -625,7 +639,8 @@ protected:
 
     test::TempFolder folder_{"orvanta-notes-"};
     std::filesystem::path file_ = folder_.path() / "notes.ini";
-    std::string path_ = test::Utf8Path(file_);
+    FilePath path_ = file_.native();
+    std::string path_text_ = test::Utf8Path(file_);
 };
 
 TEST_F(IniFileOnDiskTest, WritesReachTheDiskAndLeaveNoOtherFile) {
@@ -655,7 +670,7 @@ TEST_F(IniFileOnDiskTest, WritesReachTheDiskAndLeaveNoOtherFile) {
     EXPECT_EQ(ini.GetValue("ёлка", "text", ""), "под ёлкой");
 }
 
-TEST_F(IniFileOnDiskTest, PathsTravelAsUtf8) {
+TEST_F(IniFileOnDiskTest, PathsReachTheSystemAsGiven) {
     const std::filesystem::path folder = folder_.path() / test::PathOfUtf8("Заметки Орванты");
     std::error_code error;
     if (!std::filesystem::create_directory(folder, error)) {
@@ -663,7 +678,7 @@ TEST_F(IniFileOnDiskTest, PathsTravelAsUtf8) {
         GTEST_SKIP() << "this system cannot name a folder in Cyrillic letters: " << error.message();
     }
     const std::filesystem::path file = folder / test::PathOfUtf8("заметки.ini");
-    TIniFile ini(test::Utf8Path(file));
+    TIniFile ini(file.native());
     ini.SetValue("10.12.2026", "Text", "Ёлка");
     EXPECT_BYTES(test::DiskBytes(file), "[10.12.2026]\r\nText=" + W("Ёлка") + "\r\n");
     EXPECT_EQ(ini.GetValue("10.12.2026", "Text", ""), "Ёлка");
@@ -678,10 +693,10 @@ TEST_F(IniFileOnDiskTest, PathsTravelAsUtf8) {
 
 TEST_F(IniFileOnDiskTest, AMissingFolderIsNotCreated) {
     const std::filesystem::path missing = folder_.path() / "missing" / "notes.ini";
-    const std::string path = test::Utf8Path(missing);
-    TIniFile ini(path);
+    TIniFile ini(missing.native());
     EXPECT_EQ(ini.GetValue("d", "Text", "none"), "none");
-    EXPECT_EQ(MessageOf<EIniFileException>([&] { ini.SetValue("d", "Text", "x"); }), "Unable to write to " + path);
+    EXPECT_EQ(MessageOf<EIniFileException>([&] { ini.SetValue("d", "Text", "x"); }),
+              "Unable to write to " + test::Utf8Path(missing));
     EXPECT_FALSE(std::filesystem::exists(missing.parent_path()));
     EXPECT_EQ(folder_.FileNames(), std::vector<std::string>{});
 }
@@ -700,12 +715,38 @@ TEST_F(IniFileOnDiskTest, AReadOnlyFileIsNotReplaced) {
     }
 #endif
     TIniFile ini(path_);
-    const std::string message = "Unable to write to " + path_;
+    const std::string message = "Unable to write to " + path_text_;
     EXPECT_EQ(MessageOf<EIniFileException>([&] { ini.SetValue("d", "Text", "new"); }), message);
     EXPECT_EQ(MessageOf<EIniFileException>([&] { ini.SetValue("e", "Text", "new"); }), message);
     EXPECT_EQ(MessageOf<EIniFileException>([&] { ini.RemoveSection("d"); }), message);
     EXPECT_BYTES(test::DiskBytes(file_), before);
     EXPECT_EQ(ini.GetValue("d", "Text", ""), "old");
+    EXPECT_EQ(folder_.FileNames(), std::vector<std::string>{"notes.ini"});
+}
+
+// The size cap against the system's files: reads stop at it, and a file one
+// byte past the real cap (sparse, so it costs no disk) is left alone.
+TEST_F(IniFileOnDiskTest, FilesPastTheCapAreNotRead) {
+    const struct {
+        std::size_t size;
+        FileBytes::Status status;
+    } cases[] = {{0, FileBytes::Status::kRead}, {10, FileBytes::Status::kRead}, {11, FileBytes::Status::kTooLarge}};
+    for (const auto& c : cases) {
+        test::WriteDiskBytes(file_, std::string(c.size, 'x'));
+        const FileBytes read = ReadFileBounded(path_, 10);
+        EXPECT_EQ(read.status, c.status) << c.size << " bytes";
+        EXPECT_EQ(read.bytes, c.status == FileBytes::Status::kRead ? std::string(c.size, 'x') : "");
+    }
+    EXPECT_EQ(ReadFileBounded((folder_.path() / "missing.ini").native()).status, FileBytes::Status::kMissing);
+    EXPECT_EQ(ReadFileBounded(folder_.path().native()).status, FileBytes::Status::kUnreadable);
+
+    test::WriteDiskBytes(file_, "[d]\r\nText=old\r\n");
+    std::filesystem::resize_file(file_, kMaxReadBytes + 1);
+    TIniFile ini(path_);
+    EXPECT_THROW(ini.GetValue("d", "Text", ""), EIniFileTooLarge);
+    EXPECT_THROW(ini.SetValue("d", "Text", "new"), EIniFileTooLarge);
+    EXPECT_EQ(std::filesystem::file_size(file_), kMaxReadBytes + 1);
+    EXPECT_EQ(test::DiskBytes(file_).substr(0, 15), "[d]\r\nText=old\r\n");
     EXPECT_EQ(folder_.FileNames(), std::vector<std::string>{"notes.ini"});
 }
 

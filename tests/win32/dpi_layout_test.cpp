@@ -410,7 +410,7 @@ public:
         services_.network = &network_;
         services_.clock = &clock_;
         services_.random = &random_;
-        services_.ini_path = test::Utf8Path(folder_.path() / "Tikkron.ini");
+        services_.ini_path = (folder_.path() / "Tikkron.ini").native();
         form_ = std::make_unique<tikkron::TTikkronForm>(services_, tikkron::StartArgs{"pool.ntp.org", false});
         test::PumpMessages(30);
     }

@@ -33,14 +33,14 @@ namespace fs = std::filesystem;
 class RecordingShell final : public HelpShell {
 public:
     struct Start {
-        std::string path;
+        std::wstring path;
         int show_command = 0;
         std::uintptr_t answer = 0;
     };
 
-    explicit RecordingShell(std::string folder, bool start = true) : HelpShell(std::move(folder)), start_(start) {}
+    explicit RecordingShell(std::wstring folder, bool start = true) : HelpShell(std::move(folder)), start_(start) {}
 
-    platform::ShellResult Open(const std::string& path, int show_command) override {
+    platform::ShellResult Open(const std::wstring& path, int show_command) override {
         const platform::ShellResult result = start_ ? HelpShell::Open(path, show_command) : platform::ShellResult{42};
         starts.push_back({path, show_command, result.code});
         return result;
@@ -177,7 +177,7 @@ protected:
     // The program started with its folder in the test's own folder (or in
     // its real one); the shell starts for real unless start is false.
     void StartProgram(bool start = true, bool real_folder = false) {
-        auto shell = std::make_unique<RecordingShell>(real_folder ? std::string() : folder_, start);
+        auto shell = std::make_unique<RecordingShell>(real_folder ? std::wstring() : folder_, start);
         shell_ = shell.get();
         program_ = std::make_unique<test::ProgramWindows>(std::move(shell));
         form_ = program_->main;
@@ -199,12 +199,12 @@ protected:
     // The stand-in utility, built beside the tests, at the utility's place.
     void InstallUtility() const {
         fs::create_directories(utility_.parent_path());
-        fs::copy_file(fs::path(test::PathOfUtf8(platform::ProgramFolder())) / "time_sync_stub.exe", utility_,
+        fs::copy_file(fs::path(platform::ProgramFolder()) / "time_sync_stub.exe", utility_,
                       fs::copy_options::overwrite_existing);
     }
 
     test::TempFolder program_folder_{"orvanta-help-"};
-    std::string folder_ = test::Utf8Path(program_folder_.path()) + "\\";
+    std::wstring folder_ = program_folder_.path().wstring() + L"\\";
     fs::path utility_ = program_folder_.path() / "Tikkron" / "Tikkron.exe";
     fs::path marker_ = program_folder_.path() / "Tikkron" / "started.txt";
     test::TempFolder elsewhere_{"orvanta-elsewhere-"};
@@ -288,12 +288,12 @@ TEST_F(HelpFormTest, CtrlNStartsNothingWhileGreyedAndStartsTheUtilityOnceEnabled
     }
     EXPECT_TRUE(boxes.empty());
     ASSERT_EQ(shell_->starts.size(), 1u);
-    EXPECT_EQ(shell_->starts[0].path, folder_ + "Tikkron\\Tikkron.exe");
+    EXPECT_EQ(shell_->starts[0].path, folder_ + L"Tikkron\\Tikkron.exe");
     EXPECT_EQ(shell_->starts[0].show_command, SW_SHOW);
     EXPECT_GT(shell_->starts[0].answer, 32u);
     // Started in the folder of the program's executable (here the tests'),
     // not in the program's current folder, asked to show itself.
-    std::string program_folder = platform::ProgramFolder();
+    std::string program_folder = platform::Narrow(platform::ProgramFolder());
     program_folder.pop_back();  // the current folder has no trailing separator
     EXPECT_EQ(test::DiskBytes(marker_), program_folder + "\n" + std::to_string(SW_SHOW) + "\n");
 
@@ -356,14 +356,14 @@ TEST_F(HelpFormTest, CtrlHOpensTheHistoryBesideTheProgramWhateverTheCurrentFolde
     test::PumpMessages(100);
     ASSERT_EQ(shell_->starts.size(), 1u);
     // An empty folder stands for the program's own.
-    EXPECT_EQ(shell_->starts[0].path, platform::ProgramFolder() + "history.txt");
+    EXPECT_EQ(shell_->starts[0].path, platform::ProgramFolder() + L"history.txt");
     EXPECT_EQ(shell_->starts[0].show_command, SW_SHOWNORMAL);
 }
 
 // The shipped history: UTF-16LE with a BOM and CR LF, its newest entry the
 // program's version.
 TEST(HistoryFile, ShipsBesideTheProgramInUtf16WithCrLfNewestVersionFirst) {
-    const std::string bytes = test::DiskBytes(test::PathOfUtf8(platform::ProgramFolder() + "history.txt"));
+    const std::string bytes = test::DiskBytes(fs::path(platform::ProgramFolder() + L"history.txt"));
     ASSERT_GE(bytes.size(), 4u) << bytes;
     EXPECT_EQ(bytes.substr(0, 2), "\xFF\xFE");
     EXPECT_EQ(bytes.size() % 2, 0u);
@@ -482,7 +482,7 @@ private:
 TEST_F(HelpFormTest, CtrlHShowsTheProgramsHistoryInTheSystemsTextViewer) {
     // The shipped history with a line of this test's own: the build's folder
     // holds the shipped one too, and must not be the one shown.
-    const std::string shipped = test::DiskBytes(test::PathOfUtf8(platform::ProgramFolder() + "history.txt"));
+    const std::string shipped = test::DiskBytes(fs::path(platform::ProgramFolder() + L"history.txt"));
     ASSERT_EQ(shipped.substr(0, 2), "\xFF\xFE");
     const std::string history = shipped + ToUtf16Le(L"-- " + program_folder_.path().filename().wstring() + L"\r\n");
     test::WriteDiskBytes(program_folder_.path() / "history.txt", history);

@@ -174,9 +174,9 @@ bool IsSelfOrChild(HWND parent, HWND hwnd) {
 // The help commands' shell, watched: nothing is started.
 class RecordingShell final : public HelpShell {
 public:
-    explicit RecordingShell(std::string folder) : HelpShell(std::move(folder)) {}
-    platform::ShellResult Open(const std::string& path, int) override {
-        opened.push_back(path);
+    explicit RecordingShell(std::wstring folder) : HelpShell(std::move(folder)) {}
+    platform::ShellResult Open(const std::wstring& path, int) override {
+        opened.push_back(platform::Narrow(path));
         return {42};
     }
     std::vector<std::string> opened;
@@ -190,7 +190,7 @@ struct ProgramFolder {
         std::ofstream(folder.path() / "Tikkron" / "Tikkron.exe") << "stand-in";
     }
     test::TempFolder folder;
-    std::string Path() const { return test::Utf8Path(folder.path()) + "\\"; }
+    std::wstring Path() const { return folder.path().wstring() + L"\\"; }
 };
 
 class KeyboardWalkTest : public ::testing::Test {
@@ -292,12 +292,12 @@ TEST_F(KeyboardWalkTest, EveryMenuCommandByItsMnemonicsAndByItsShortcut) {
         {kCmdNotes, "&Расчеты / &Заметки...", Keys().AltTap().Char(L'р').Char(L'з'), Keys().With(VK_CONTROL, 'D'),
          Effect::Notes, ""},
         {kCmdVersionHistory, "&Справка / &История версий...", Keys().AltTap().Char(L'с').Char(L'и'), Keys().With(VK_CONTROL, 'H'),
-         Effect::ShellOpens, HistoryPath(*shell_)},
+         Effect::ShellOpens, platform::Narrow(HistoryPath(*shell_))},
         // No mnemonic of its own: the arrow to it, then Enter.
         {kCmdAbout, "&Справка / О программе...", Keys().AltTap().Char(L'с').Tap(VK_DOWN).Tap(VK_RETURN), Keys().Tap(VK_F1),
          Effect::Box, "О программе..."},
         {kCmdTimeSync, "&Программа / &Tikkron...", Keys().AltTap().Char(L'п').Char(L't'), Keys().With(VK_CONTROL, 'N'),
-         Effect::ShellOpens, TimeSyncPath(*shell_)},
+         Effect::ShellOpens, platform::Narrow(TimeSyncPath(*shell_))},
         // The title-bar button's statistics: the system menu's item (its
         // mnemonic clear of the system's own items, "&Свернуть" among them),
         // and no shortcut (the tray menu's item has none either).

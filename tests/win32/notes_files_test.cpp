@@ -14,10 +14,12 @@
 // in place, and "<events>.release", set by the test when the child may end.
 #include <windows.h>
 #include <shellapi.h>
+#include <winioctl.h>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <functional>
 #include <iostream>
@@ -198,7 +200,7 @@ protected:
     void TearDown() override { RemoveTree(folder_); }
 
     std::wstring WidePath(const std::wstring& name) const { return folder_ + L"\\" + name; }
-    std::string Path(const std::wstring& name) const { return platform::Narrow(WidePath(name)); }
+    FilePath Path(const std::wstring& name) const { return WidePath(name); }
 
     // Everything in the folder, by name, sorted; a temporary file left
     // behind shows here.
@@ -252,7 +254,7 @@ TEST_P(ReplaceWrites, ANewFileAndOverOldOnesLongerAndShorter) {
         EXPECT_EQ(RawRead(target), bytes) << "over " << old.size() << " old bytes";
         EXPECT_EQ(Listing(), NameList{L"notes.txt"});
     }
-    EXPECT_EQ(files_.Read(Path(L"notes.txt")), bytes);
+    EXPECT_EQ(files_.Read(Path(L"notes.txt")).bytes, bytes);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -284,20 +286,43 @@ TEST_F(NotesFilesTest, ReplaceKeepsAHiddenOrSystemFileSo) {
 
 // ---- Read ----
 
-TEST_F(NotesFilesTest, ReadGivesTheWholeFileOrNothing) {
-    EXPECT_EQ(files_.Read(Path(L"missing.txt")), std::nullopt);
-    EXPECT_EQ(files_.Read(Path(L"no such folder\\missing.txt")), std::nullopt);
-    EXPECT_EQ(files_.Read(platform::Narrow(folder_)), std::nullopt);  // a folder is no file
+// What a read found, as one comparable value: the bytes, or why not.
+std::optional<std::string> Bytes(const FileBytes& read) {
+    return read.Read() ? std::optional<std::string>(read.bytes) : std::nullopt;
+}
+
+TEST_F(NotesFilesTest, ReadGivesTheWholeFileOrWhyNot) {
+    EXPECT_EQ(files_.Read(Path(L"missing.txt")).status, FileBytes::Status::kMissing);
+    EXPECT_EQ(files_.Read(Path(L"no such folder\\missing.txt")).status, FileBytes::Status::kMissing);
+    EXPECT_EQ(files_.Read(folder_).status, FileBytes::Status::kUnreadable);  // a folder is no file
 
     RawWrite(WidePath(L"empty.txt"), "");
-    EXPECT_EQ(files_.Read(Path(L"empty.txt")), std::string());  // empty, not missing
+    EXPECT_EQ(Bytes(files_.Read(Path(L"empty.txt"))), std::string());  // empty, not missing
 
     const std::string large = AwkwardBytes(3 * 1024 * 1024 + 5, 3);
     RawWrite(WidePath(L"large.txt"), large);
-    EXPECT_EQ(files_.Read(Path(L"large.txt")), large);
+    EXPECT_EQ(Bytes(files_.Read(Path(L"large.txt"))), large);
+
+    // Past the cap nothing is read; a sparse file costs no disk.
+    for (const std::uint64_t cap : {large.size() - 1, std::uint64_t{1024 * 1024}}) {
+        EXPECT_EQ(ReadFileBounded(Path(L"large.txt"), cap).status, FileBytes::Status::kTooLarge) << cap;
+    }
+    EXPECT_EQ(Bytes(ReadFileBounded(Path(L"large.txt"), large.size())), large);
+    const std::wstring huge = WidePath(L"huge.txt");
+    {
+        const HANDLE file = CreateFileW(huge.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr);
+        ASSERT_NE(file, INVALID_HANDLE_VALUE);
+        DWORD ignored = 0;
+        DeviceIoControl(file, FSCTL_SET_SPARSE, nullptr, 0, nullptr, 0, &ignored, nullptr);
+        LARGE_INTEGER end;
+        end.QuadPart = static_cast<LONGLONG>(kMaxReadBytes + 1);
+        ASSERT_TRUE(SetFilePointerEx(file, end, nullptr, FILE_BEGIN) && SetEndOfFile(file));
+        CloseHandle(file);
+    }
+    EXPECT_EQ(files_.Read(huge).status, FileBytes::Status::kTooLarge);
 }
 
-TEST_F(NotesFilesTest, ReadSharesWithWritersButAFileLockedAgainstItCountsAsMissing) {
+TEST_F(NotesFilesTest, ReadSharesWithWritersButAFileLockedAgainstItIsUnreadable) {
     const std::wstring target = WidePath(L"notes.txt");
     RawWrite(target, "text\r\n");
 
@@ -305,15 +330,34 @@ TEST_F(NotesFilesTest, ReadSharesWithWritersButAFileLockedAgainstItCountsAsMissi
     HANDLE writer = CreateFileW(target.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                                 OPEN_EXISTING, 0, nullptr);
     ASSERT_NE(writer, INVALID_HANDLE_VALUE);
-    EXPECT_EQ(files_.Read(Path(L"notes.txt")), "text\r\n");
+    EXPECT_EQ(Bytes(files_.Read(Path(L"notes.txt"))), "text\r\n");
     CloseHandle(writer);
 
     // Someone holding it without any sharing: it cannot be.
     const HANDLE locker = CreateFileW(target.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
     ASSERT_NE(locker, INVALID_HANDLE_VALUE);
-    EXPECT_EQ(files_.Read(Path(L"notes.txt")), std::nullopt);
+    EXPECT_EQ(files_.Read(Path(L"notes.txt")).status, FileBytes::Status::kUnreadable);
     CloseHandle(locker);
-    EXPECT_EQ(files_.Read(Path(L"notes.txt")), "text\r\n");
+    EXPECT_EQ(Bytes(files_.Read(Path(L"notes.txt"))), "text\r\n");
+}
+
+// Another program that can write the folder cannot block saving by taking
+// the names the next temporaries would get, nor have it write into a file
+// it made ahead.
+TEST_F(NotesFilesTest, NamesTakenAheadDoNotBlockAReplacement) {
+    const std::wstring own = std::to_wstring(GetCurrentProcessId());
+    std::vector<std::wstring> planted;
+    for (int i = 0; i < 1000; ++i) {
+        planted.push_back(L"notes.txt." + own + L"." + std::to_wstring(i) + L".tmp");
+        RawWrite(WidePath(planted.back()), "planted");
+    }
+    for (const char* content : {"first", "second"}) {
+        ASSERT_TRUE(files_.Replace(Path(L"notes.txt"), content));
+        EXPECT_EQ(RawRead(WidePath(L"notes.txt")), content);
+    }
+    for (const std::wstring& name : planted) {
+        ASSERT_EQ(RawRead(WidePath(name)), "planted") << platform::Narrow(name);
+    }
 }
 
 // ---- Refusals: the file as it was, no temporary file ----
@@ -389,7 +433,7 @@ TEST_P(ReplaceRefuses, LeavingTheFileAsItWasAndNoTemporaryFile) {
     Obstacle obstacle = GetParam().arrange(folder_, file);
     const NameList before = Listing();
 
-    EXPECT_FALSE(files_.Replace(platform::Narrow(obstacle.target), "new bytes\r\n"));
+    EXPECT_FALSE(files_.Replace(obstacle.target, "new bytes\r\n"));
 
     const NameList after = Listing();
     obstacle.undo();
@@ -415,7 +459,7 @@ TEST_F(NotesFilesTest, ReplaceRefusesAReadOnlyFolder) {
         GTEST_SKIP() << "files can still be made in a folder marked read-only here (Wine ignores that attribute "
                         "on folders, as Windows does, and the tests may run as root)";
     }
-    EXPECT_FALSE(files_.Replace(platform::Narrow(file), "new"));
+    EXPECT_FALSE(files_.Replace(file, "new"));
     SetFileAttributesW(inner.c_str(), FILE_ATTRIBUTE_NORMAL);
     EXPECT_EQ(RawRead(file), "old");
     EXPECT_EQ(RawRead(probe), std::nullopt);
@@ -445,7 +489,7 @@ TEST_F(NotesFilesTest, AKilledWriterLeavesOneWholeContentAndTheNextReplaceClears
     std::cout << "after the kills: " << seen[0] << " times the first content, " << seen[1]
               << " times the second; " << midway << " kills left a temporary file\n";
 
-    ASSERT_TRUE(files_.Replace(platform::Narrow(file), "after"));
+    ASSERT_TRUE(files_.Replace(file, "after"));
     EXPECT_EQ(Listing(), NameList{L"notes.txt"});
     EXPECT_EQ(RawRead(file), "after");
 }
@@ -537,7 +581,7 @@ int Hold(const std::wstring& path, const std::wstring& events) {
 int WriteContents(const std::wstring& folder) {
     const wchar_t* names[2] = {L"\\first.bin", L"\\second.bin"};
     for (int i = 0; i < 2; ++i) {
-        if (!SystemNotesFiles().Replace(platform::Narrow(folder + names[i]), LoopContent(i))) {
+        if (!SystemNotesFiles().Replace(folder + names[i], LoopContent(i))) {
             return 4;
         }
     }
@@ -545,13 +589,13 @@ int WriteContents(const std::wstring& folder) {
 }
 
 int ReplaceOnce(const std::wstring& path, const std::wstring& text) {
-    return SystemNotesFiles().Replace(platform::Narrow(path), platform::Narrow(text)) ? 0 : 3;
+    return SystemNotesFiles().Replace(path, platform::Narrow(text)) ? 0 : 3;
 }
 
 int ReplaceLoop(const std::wstring& path, const std::wstring& events) {
     const HANDLE ready = OpenChildEvent(events, L".ready");
     const HANDLE release = OpenChildEvent(events, L".release");
-    const std::string target = platform::Narrow(path);
+    const FilePath& target = path;
     for (unsigned i = 0;; ++i) {
         if (!SystemNotesFiles().Replace(target, LoopContent(static_cast<int>(i % 2)))) {
             return 3;

@@ -13,6 +13,7 @@
 
 #include "notes/cp1251.h"
 #include "notes/ini_file.h"
+#include "platform/text.h"
 #include "support/temp_folder.h"
 
 namespace orv {
@@ -25,9 +26,9 @@ std::string Ansi(const std::string& utf8) {
 }
 
 // The system's view of the file.
-std::vector<std::string> SystemSectionNames(const std::string& path) {
+std::vector<std::string> SystemSectionNames(const FilePath& path) {
     std::vector<char> buffer(1 << 20);
-    const DWORD n = GetPrivateProfileSectionNamesA(buffer.data(), static_cast<DWORD>(buffer.size()), Ansi(path).c_str());
+    const DWORD n = GetPrivateProfileSectionNamesA(buffer.data(), static_cast<DWORD>(buffer.size()), Ansi(platform::Narrow(path)).c_str());
     std::vector<std::string> names;
     for (DWORD i = 0; i < n;) {
         const std::string name(&buffer[i]);
@@ -38,16 +39,16 @@ std::vector<std::string> SystemSectionNames(const std::string& path) {
     return names;
 }
 
-std::string SystemValue(const std::string& path, const std::string& section, const std::string& key) {
+std::string SystemValue(const FilePath& path, const std::string& section, const std::string& key) {
     std::vector<char> buffer(65536);
     GetPrivateProfileStringA(Ansi(section).c_str(), Ansi(key).c_str(), "<none>", buffer.data(),
-                             static_cast<DWORD>(buffer.size()), Ansi(path).c_str());
+                             static_cast<DWORD>(buffer.size()), Ansi(platform::Narrow(path)).c_str());
     return Cp1251ToUtf8(buffer.data());
 }
 
-void SystemWrite(const std::string& path, const std::string& section, const std::string& key, const std::string& value) {
-    ASSERT_TRUE(WritePrivateProfileStringA(Ansi(section).c_str(), Ansi(key).c_str(), Ansi(value).c_str(), Ansi(path).c_str()));
-    WritePrivateProfileStringA(nullptr, nullptr, nullptr, Ansi(path).c_str());  // flush the system's cache
+void SystemWrite(const FilePath& path, const std::string& section, const std::string& key, const std::string& value) {
+    ASSERT_TRUE(WritePrivateProfileStringA(Ansi(section).c_str(), Ansi(key).c_str(), Ansi(value).c_str(), Ansi(platform::Narrow(path)).c_str()));
+    WritePrivateProfileStringA(nullptr, nullptr, nullptr, Ansi(platform::Narrow(path)).c_str());  // flush the system's cache
 }
 
 const std::vector<std::pair<std::string, std::string>> kNotes = {
@@ -59,7 +60,7 @@ const std::vector<std::pair<std::string, std::string>> kNotes = {
 
 TEST(NotesInterop, WhatOurStoreWritesTheSystemReadsTheSame) {
     test::TempFolder folder;
-    const std::string path = test::Utf8Path(folder.path() / "main.ini");
+    const FilePath path = (folder.path() / "main.ini").native();
     {
         TIniFile store(path);
         for (const auto& [date, text] : kNotes) store.SetValue(date, "Text", text);
@@ -76,7 +77,7 @@ TEST(NotesInterop, WhatOurStoreWritesTheSystemReadsTheSame) {
 
 TEST(NotesInterop, WhatTheSystemWritesOurStoreReadsTheSame) {
     test::TempFolder folder;
-    const std::string path = test::Utf8Path(folder.path() / "main.ini");
+    const FilePath path = (folder.path() / "main.ini").native();
     for (const auto& [date, text] : kNotes) SystemWrite(path, date, "Text", text);
     SystemWrite(path, "10.12.2026", "Text", "\"в кавычках\"");
     TIniFile store(path);
@@ -95,7 +96,7 @@ TEST(NotesInterop, WhatTheSystemWritesOurStoreReadsTheSame) {
 
 TEST(NotesInterop, AHandEditedFileKeepsItsOtherLinesThroughOurWrites) {
     test::TempFolder folder;
-    const std::string path = test::Utf8Path(folder.path() / "main.ini");
+    const FilePath path = (folder.path() / "main.ini").native();
     const std::string original = Ansi(
         "; заметки, правленые вручную\r\n"
         "\r\n"
@@ -106,13 +107,13 @@ TEST(NotesInterop, AHandEditedFileKeepsItsOtherLinesThroughOurWrites) {
         "# ещё комментарий\r\n"
         "[01.01.2027]\r\n"
         "Text=праздник\r\n");
-    std::ofstream(std::filesystem::u8path(path), std::ios::binary) << original;
+    std::ofstream(std::filesystem::path(path), std::ios::binary) << original;
     {
         TIniFile store(path);
         store.SetValue("10.12.2026", "Text", "новое");
         store.SetValue("02.02.2027", "Text", "ещё одна");
     }
-    std::ifstream in(std::filesystem::u8path(path), std::ios::binary);
+    std::ifstream in(std::filesystem::path(path), std::ios::binary);
     const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     const std::string text = Cp1251ToUtf8(bytes);
     EXPECT_NE(text.find("; заметки, правленые вручную\r\n\r\n[10.12.2026]\r\nText=новое\r\nColor=red\r\n\r\n# ещё комментарий\r\n"),

@@ -80,13 +80,14 @@ TEST_F(RussianLocale, ClockAgreesWithGetLocalTime) {
 }
 
 TEST(Files, TheProgramFolderAndWhatCountsAsAFile) {
-    const std::string folder = platform::ProgramFolder();
+    const std::wstring folder = platform::ProgramFolder();
     ASSERT_FALSE(folder.empty());
-    EXPECT_EQ(folder.back(), '\\');
-    EXPECT_TRUE(platform::FileExists(folder + "platform_tests.exe"));
+    EXPECT_EQ(folder.back(), L'\\');
+    EXPECT_EQ(platform::ProgramFile(), folder + L"platform_tests.exe");
+    EXPECT_TRUE(platform::FileExists(folder + L"platform_tests.exe"));
     EXPECT_FALSE(platform::FileExists(folder));                    // a folder is no file
     EXPECT_FALSE(platform::FileExists(folder.substr(0, folder.size() - 1)));
-    EXPECT_FALSE(platform::FileExists(folder + "no such file.txt"));
+    EXPECT_FALSE(platform::FileExists(folder + L"no such file.txt"));
 
     // A file made by someone else, with a blank in its name. (Names beyond
     // ASCII depend on the host's locale under Wine, so they are not used.)
@@ -96,9 +97,9 @@ TEST(Files, TheProgramFolderAndWhatCountsAsAFile) {
     const HANDLE file = CreateFileW(name.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
     ASSERT_NE(file, INVALID_HANDLE_VALUE);
     CloseHandle(file);
-    EXPECT_TRUE(platform::FileExists(platform::Narrow(name)));
+    EXPECT_TRUE(platform::FileExists(name));
     DeleteFileW(name.c_str());
-    EXPECT_FALSE(platform::FileExists(platform::Narrow(name)));
+    EXPECT_FALSE(platform::FileExists(name));
 }
 
 class Registry : public ::testing::Test {
@@ -172,7 +173,7 @@ TEST_F(Registry, TheAccessorTellsTypeAndSizeAndReadsNoMoreThanTheRoom) {
 
 TEST(Shell, OpeningAFileThatIsNotThereFailsWithTheShellsErrorCode) {
     const platform::ShellResult result =
-        platform::ShellOpen(platform::ProgramFolder() + "no such history.txt", SW_SHOWNORMAL);
+        platform::ShellOpen(platform::ProgramFolder() + L"no such history.txt", SW_SHOWNORMAL);
     EXPECT_FALSE(result.Started());
     EXPECT_EQ(result.code, static_cast<std::uintptr_t>(SE_ERR_FNF));
 }

@@ -26,8 +26,8 @@
 namespace orv {
 namespace {
 
-std::string FileBytes(const std::string& path) {
-    std::ifstream in(std::filesystem::u8path(path), std::ios::binary);
+std::string FileBytes(const FilePath& path) {
+    std::ifstream in(std::filesystem::path(path), std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
@@ -245,7 +245,7 @@ TEST_F(PrazDayTest, TheMemoShowsAScrollBarFromSixteenLinesOn) {
 }
 
 TEST_F(PrazDayTest, ANoteWithoutTextShowsTheDefaultDescription) {
-    std::ofstream(std::filesystem::u8path(program_.notes_path), std::ios::binary) << "[14.12.2026]\r\nOther=1\r\n";
+    std::ofstream(std::filesystem::path(program_.notes_path), std::ios::binary) << "[14.12.2026]\r\nOther=1\r\n";
     Open();
     Select("14.12.2026");
     ASSERT_FALSE(Memo().empty());
@@ -326,7 +326,7 @@ TEST_F(PrazDayTest, TheQuickNoteStoresForTheCalendarLastRightClickedAndNothingWh
     main_->Calendar1->FocusGrid();
     test::PressKey('A', test::kCtrl);
     test::PumpMessages(100);
-    EXPECT_FALSE(std::filesystem::exists(std::filesystem::u8path(program_.notes_path)));
+    EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(program_.notes_path)));
 
     // A right click on the right calendar, then Ctrl+A in the left one: the right date.
     std::thread closer = test::WhenPopupMenuShows([](HWND) { test::PressKey(VK_ESCAPE); });
@@ -342,7 +342,7 @@ TEST_F(PrazDayTest, TheQuickNoteStoresForTheCalendarLastRightClickedAndNothingWh
         ASSERT_EQ(answer.Titles(), std::vector<std::string>{"Ввод описания"});
         EXPECT_EQ(answer.Texts(), std::vector<std::string>{"01.03.2027"});
     }
-    EXPECT_FALSE(std::filesystem::exists(std::filesystem::u8path(program_.notes_path)));
+    EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(program_.notes_path)));
     {
         DialogAnswerer answer(DialogAnswerer::Answer::kOk, L"Весна");
         main_->Calendar1->FocusGrid();
@@ -369,9 +369,40 @@ TEST_F(PrazDayTest, TheQuickNoteStoresForTheCalendarLastRightClickedAndNothingWh
     EXPECT_EQ(TIniFile(program_.notes_path).GetValue("01.03.2027", "Text", "-"), "Весна");
 }
 
+// A notes file past the size the program reads: the window says so by name
+// when it opens and when a note is added, and the file stays as it was.
+TEST_F(PrazDayTest, AFileTooLargeToReadIsNamedAndLeftAsItWas) {
+    Write("14.12.2026", "kept");
+    const std::filesystem::path file(program_.notes_path);
+    std::filesystem::resize_file(file, kMaxReadBytes + 1);  // sparse: no disk is used
+    const std::string message =
+        "Файл " + platform::Narrow(file.wstring()) + " больше 64 МБ: программа не читает и не изменяет его.";
+    {
+        DialogAnswerer answer(DialogAnswerer::Answer::kOk);
+        SendMessageW(main_->Handle(), WM_COMMAND, kCmdNotes, 0);
+        test::PumpUntil([&] { return !answer.Titles().empty(); }, 3000);
+        test::PumpMessages(100);
+        EXPECT_EQ(answer.Texts(), std::vector<std::string>{message});
+    }
+    window_ = program_.program->Notes();
+    ASSERT_NE(window_, nullptr);
+    EXPECT_EQ(ListItems(), std::vector<std::string>{});
+    window_->sDateEdit1->SetText("15.12.2026");
+    window_->sEdit1->SetText("new");
+    {
+        DialogAnswerer answer(DialogAnswerer::Answer::kOk);
+        SendMessageW(window_->sButton1->Handle(), BM_CLICK, 0, 0);
+        test::PumpUntil([&] { return !answer.Titles().empty(); }, 3000);
+        test::PumpMessages(100);
+        EXPECT_EQ(answer.Texts(), std::vector<std::string>{message});
+    }
+    EXPECT_EQ(std::filesystem::file_size(file), kMaxReadBytes + 1);
+    EXPECT_EQ(FileBytes(program_.notes_path).substr(0, 12), "[14.12.2026]");
+}
+
 TEST_F(PrazDayTest, ARefusedWriteShowsTheErrorAndLeavesTheFileAsItWas) {
     Write("14.12.2026", "kept");
-    const std::wstring path = std::filesystem::u8path(program_.notes_path).wstring();
+    const std::wstring path = std::filesystem::path(program_.notes_path).wstring();
     SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_READONLY);
     const std::string before = FileBytes(program_.notes_path);
     Open();

@@ -259,7 +259,7 @@ TEST(TikkronProgram, DrivenFromOutsideItShowsTheServersOffsetAndRemembersTheServ
     // instance; one that can set the clock (Wine gives every program that
     // right) leaves files beside it alone.
     const bool can_set_clock = platform::HoldsClockPrivilege();
-    EXPECT_EQ(TIniFile(test::Utf8Path(folder.path() / "Tikkron.ini")).GetValue("Tikkron", "Server", ""),
+    EXPECT_EQ(TIniFile((folder.path() / "Tikkron.ini").native()).GetValue("Tikkron", "Server", ""),
               can_set_clock ? std::string() : server.Text());
     EXPECT_EQ(std::filesystem::exists(folder.path() / "Tikkron.ini"), !can_set_clock);
 }

@@ -182,7 +182,7 @@ protected:
         services_.random = &random_;
         services_.setter = &setter_;
         services_.launcher = &launcher_;
-        services_.ini_path = test::Utf8Path(folder_.path() / "Tikkron.ini");
+        services_.ini_path = (folder_.path() / "Tikkron.ini").native();
         services_.options.timeout_ms = 300;
         services_.options.spacing_ms = 0;
     }
@@ -279,6 +279,28 @@ TEST_F(TikkronTest, TheRememberedServerFillsTheField) {
     Open(StartArgs{"127.0.0.1:9", false});  // /server wins over the remembered one
     EXPECT_EQ(test::TextOf(form_->ServerEdit->Handle()), "127.0.0.1:9");
     EXPECT_EQ(server_.Requests(), 0);
+}
+
+// A settings file past the size the program reads: named once at start,
+// then the default server; asking a server leaves the file as it was.
+TEST_F(TikkronTest, ASettingsFileTooLargeToReadIsNamedOnceAndLeftAsItWas) {
+    setter_.holds = false;
+    TIniFile(services_.ini_path).SetValue("Tikkron", "Server", server_.Text());
+    const std::filesystem::path file(services_.ini_path);
+    std::filesystem::resize_file(file, kMaxReadBytes + 1);  // sparse: no disk is used
+    Open();
+    ASSERT_EQ(boxes_.Boxes().size(), 1u);
+    EXPECT_EQ(boxes_.Boxes()[0].title, "Tikkron — точное время");
+    EXPECT_EQ(boxes_.Boxes()[0].text, "Файл " + platform::Narrow(file.wstring()) +
+                                          " больше 64 МБ: программа не читает и не изменяет его.");
+    EXPECT_EQ(test::TextOf(form_->ServerEdit->Handle()), "pool.ntp.org");
+    TypeServer(server_.Text());
+    Script(server_, {Answer::kGood}, 0);
+    Click(form_->CheckButton->Handle());
+    ASSERT_TRUE(WaitIdle());
+    EXPECT_EQ(Line(form_->AddressText), server_.Text());
+    EXPECT_EQ(boxes_.Boxes().size(), 1u);
+    EXPECT_EQ(std::filesystem::file_size(file), kMaxReadBytes + 1);
 }
 
 TEST_F(TikkronTest, FailuresShowTheirMessagesAndNoResult) {

@@ -61,21 +61,25 @@ protected:
 };
 
 TEST_F(PosixNotesFilesTest, ReadGivesTheWholeFileOrNothing) {
-    EXPECT_EQ(files_.Read(path_), std::nullopt);
-    EXPECT_EQ(files_.Read(folder_.path().string()), std::nullopt);  // a folder
+    EXPECT_EQ(files_.Read(path_).status, FileBytes::Status::kMissing);
+    EXPECT_EQ(files_.Read(folder_.path().string()).status, FileBytes::Status::kUnreadable);  // a folder
 
     std::string bytes(3 * 1024 * 1024 + 17, '\0');
     for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<char>(i * 7919 % 251);
     for (const std::string& content : {std::string(), std::string("\r\n\0\xFF", 4), bytes}) {
         test::WriteDiskBytes(file_, content);
-        const std::optional<std::string> read = files_.Read(path_);
-        ASSERT_TRUE(read.has_value());
-        EXPECT_TRUE(*read == content) << read->size() << " bytes read of " << content.size();
+        const FileBytes read = files_.Read(path_);
+        ASSERT_TRUE(read.Read());
+        EXPECT_TRUE(read.bytes == content) << read.bytes.size() << " bytes read of " << content.size();
     }
 
-    // A file we may not read counts as missing.
+    // A file we may not read is there but unreadable; so is a link that
+    // leads nowhere (a write would replace it).
     ::chmod(file_.c_str(), 0);
-    EXPECT_TRUE(InChild([&] { return !files_.Read(path_).has_value(); }));
+    EXPECT_TRUE(InChild([&] { return files_.Read(path_).status == FileBytes::Status::kUnreadable; }));
+    const fs::path dangling = folder_.path() / "dangling.ini";
+    fs::create_symlink("nowhere.ini", dangling);
+    EXPECT_EQ(files_.Read(dangling.string()).status, FileBytes::Status::kUnreadable);
 }
 
 TEST_F(PosixNotesFilesTest, AReplacedFileKeepsItsModeAndANewOneGetsTheUsualMode) {
@@ -186,6 +190,7 @@ TEST_F(PosixNotesFilesTest, TemporariesOfEndedWritersGoWithTheNextReplacement) {
     const std::vector<std::string> removed = {
         ".notes.ini." + dead + ".0.tmp",
         ".notes.ini." + dead + ".12345.tmp",
+        ".notes.ini." + dead + ".0123456789abcdef.tmp",
     };
     for (const auto& names : {kept, removed}) {
         for (const std::string& name : names) test::WriteDiskBytes(folder_.path() / name, "left over");
@@ -195,6 +200,24 @@ TEST_F(PosixNotesFilesTest, TemporariesOfEndedWritersGoWithTheNextReplacement) {
     expected.push_back("notes.ini");
     std::sort(expected.begin(), expected.end());
     EXPECT_EQ(folder_.FileNames(), expected);
+}
+
+// Another program that can write the folder cannot block saving by taking
+// the names the next temporaries would get.
+TEST_F(PosixNotesFilesTest, NamesTakenAheadDoNotBlockAReplacement) {
+    const std::string self = std::to_string(::getpid());
+    std::vector<std::string> planted;
+    for (int i = 0; i < 1000; ++i) {
+        planted.push_back(".notes.ini." + self + "." + std::to_string(i) + ".tmp");
+        test::WriteDiskBytes(folder_.path() / planted.back(), "");
+    }
+    for (const char* content : {"first", "second"}) {
+        ASSERT_TRUE(files_.Replace(path_, content));
+        EXPECT_EQ(test::DiskBytes(file_), content);
+    }
+    planted.push_back("notes.ini");
+    std::sort(planted.begin(), planted.end());
+    EXPECT_EQ(folder_.FileNames(), planted);
 }
 
 }  // namespace

@@ -20,9 +20,9 @@ namespace orv::test {
 class ProgramWindows {
 public:
     explicit ProgramWindows(std::unique_ptr<HelpShell> help = nullptr)
-        : notes_path(Utf8Path(folder.path() / "main.ini")),
+        : notes_path((folder.path() / "main.ini").native()),
           program(std::make_unique<OrvantaApp>(
-              notes_path, help ? std::move(help) : std::make_unique<HelpShell>(Utf8Path(folder.path()) + "\\"))),
+              notes_path, help ? std::move(help) : std::make_unique<HelpShell>(folder.path().wstring() + L"\\"))),
           app(&program->Application()),
           main(&program->Main()) {
         program->Show(SW_SHOWNORMAL);
@@ -36,7 +36,7 @@ public:
     }
 
     TempFolder folder;
-    std::string notes_path;
+    FilePath notes_path;
     std::unique_ptr<OrvantaApp> program;
     TApplication* app;
     TMainForm* main;
