@@ -304,7 +304,7 @@ TEST_F(NotesFilesTest, ReadGivesTheWholeFileOrWhyNot) {
     EXPECT_EQ(Bytes(files_.Read(Path(L"large.txt"))), large);
 
     // Past the cap nothing is read; a sparse file costs no disk.
-    for (const std::uint64_t cap : {large.size() - 1, std::uint64_t{1024 * 1024}}) {
+    for (const std::uint64_t cap : {std::uint64_t{large.size() - 1}, std::uint64_t{1024 * 1024}}) {
         EXPECT_EQ(ReadFileBounded(Path(L"large.txt"), cap).status, FileBytes::Status::kTooLarge) << cap;
     }
     EXPECT_EQ(Bytes(ReadFileBounded(Path(L"large.txt"), large.size())), large);

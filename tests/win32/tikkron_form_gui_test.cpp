@@ -48,6 +48,16 @@ struct Box {
     std::string text;
 };
 
+// Answers a question box "No" (for EnumThreadWindows).
+BOOL CALLBACK AnswerNo(HWND hwnd, LPARAM) {
+    wchar_t cls[16];
+    GetClassNameW(hwnd, cls, 16);
+    if (std::wstring(cls) == L"#32770") {
+        PostMessageW(hwnd, WM_COMMAND, IDNO, 0);
+    }
+    return TRUE;
+}
+
 // Watches for the message boxes of this thread, notes their title and text
 // and answers each with the button the test chose.
 class BoxWatcher {
@@ -854,17 +864,7 @@ TEST_F(TikkronTest, DISABLED_Showcase) {
     const DWORD ui_thread = GetCurrentThreadId();
     std::thread closer([ui_thread, show_ms] {
         Sleep(static_cast<DWORD>(show_ms));
-        EnumThreadWindows(
-            ui_thread,
-            [](HWND hwnd, LPARAM) -> BOOL {
-                wchar_t cls[16];
-                GetClassNameW(hwnd, cls, 16);
-                if (std::wstring(cls) == L"#32770") {
-                    PostMessageW(hwnd, WM_COMMAND, IDNO, 0);
-                }
-                return TRUE;
-            },
-            0);
+        EnumThreadWindows(ui_thread, &AnswerNo, 0);
     });
     if (state == "confirm" || state == "unusual") {
         Script(server, {Answer::kGood}, state == "unusual" ? std::int64_t{20} * 3600 * 1000 * kMs : -1834 * kMs);
