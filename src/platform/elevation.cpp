@@ -2,6 +2,7 @@
 
 #include <shellapi.h>
 
+#include "platform/shell_functions.h"
 #include "platform/text.h"
 
 namespace orv::platform {
@@ -21,7 +22,7 @@ ElevatedStart StartElevated(HWND owner, const std::wstring& path, const std::str
     info.lpDirectory = folder.empty() ? nullptr : folder.c_str();
     info.nShow = SW_SHOWNORMAL;
     ElevatedStart start;
-    if (ShellExecuteExW(&info)) {
+    if (shell::ExecuteEx(&info)) {
         start.status = ElevatedStartStatus::kStarted;
         start.process = info.hProcess;
         return start;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/shell_functions.h"
 #include "platform/text.h"
 #include "ui/window.h"
 
@@ -11,7 +12,7 @@ namespace {
 class SystemShell final : public TrayShell {
 public:
     bool NotifyIcon(DWORD message, const NOTIFYICONDATAW& data) override {
-        return Shell_NotifyIconW(message, const_cast<NOTIFYICONDATAW*>(&data)) != FALSE;
+        return platform::shell::NotifyIcon(message, const_cast<NOTIFYICONDATAW*>(&data)) != FALSE;
     }
 };
 

@@ -1,0 +1,53 @@
+#include "platform/shell_functions.h"
+
+#include "platform/system_library.h"
+
+namespace orv::platform::shell {
+namespace {
+
+constexpr wchar_t kShell[] = L"shell32.dll";
+
+// The function by name, or nullptr with the last error set.
+template <class Fn>
+Fn Find(const char* name) {
+    const HMODULE module = LoadSystemLibrary(kShell);
+    if (module == nullptr) {
+        SetLastError(ERROR_DLL_NOT_FOUND);
+        return nullptr;
+    }
+    const auto fn = reinterpret_cast<Fn>(reinterpret_cast<void*>(GetProcAddress(module, name)));
+    if (fn == nullptr) {
+        SetLastError(ERROR_PROC_NOT_FOUND);
+    }
+    return fn;
+}
+
+}  // namespace
+
+BOOL NotifyIcon(DWORD message, NOTIFYICONDATAW* data) {
+    static const auto fn = Find<BOOL(WINAPI*)(DWORD, NOTIFYICONDATAW*)>("Shell_NotifyIconW");
+    return fn != nullptr ? fn(message, data) : FALSE;
+}
+
+HINSTANCE Execute(HWND owner, const wchar_t* verb, const wchar_t* file, const wchar_t* parameters,
+                  const wchar_t* folder, int show_command) {
+    using Fn = HINSTANCE(WINAPI*)(HWND, LPCWSTR, LPCWSTR, LPCWSTR, LPCWSTR, INT);
+    static const auto fn = Find<Fn>("ShellExecuteW");
+    // SE_ERR_DLLNOTFOUND is what the shell itself answers for a missing DLL.
+    return fn != nullptr ? fn(owner, verb, file, parameters, folder, show_command)
+                         : reinterpret_cast<HINSTANCE>(static_cast<INT_PTR>(SE_ERR_DLLNOTFOUND));
+}
+
+BOOL ExecuteEx(SHELLEXECUTEINFOW* info) {
+    static const auto fn = Find<BOOL(WINAPI*)(SHELLEXECUTEINFOW*)>("ShellExecuteExW");
+    return fn != nullptr ? fn(info) : FALSE;
+}
+
+LPWSTR* CommandLineToArgv(const wchar_t* command_line, int* count) {
+    static const auto fn = Find<LPWSTR*(WINAPI*)(LPCWSTR, int*)>("CommandLineToArgvW");
+    return fn != nullptr ? fn(command_line, count) : nullptr;
+}
+
+bool Loaded() { return GetModuleHandleW(kShell) != nullptr; }
+
+}  // namespace orv::platform::shell
