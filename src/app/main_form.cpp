@@ -3,10 +3,10 @@
 #include <array>
 
 #include "app/res/resource.h"
+#include "app/statistics_box.h"
 #include "ui/font_cache.h"
 #include "ui/palette.h"
 #include "platform/text.h"
-#include "stats/statistics_win32.h"
 
 namespace orv {
 namespace {

@@ -7,7 +7,6 @@
 #include <cstdint>
 #include <memory>
 
-#include "app/version.h"
 #include "help/help.h"
 #include "tray/tray_icon.h"
 #include "ui/date_edit.h"
@@ -15,6 +14,7 @@
 #include "ui/main_calendars.h"
 #include "ui/memo.h"
 #include "ui/month_calendar.h"
+#include "version/orvanta_version.h"
 
 namespace orv {
 

@@ -1,6 +1,7 @@
 #include "help/help.h"
 
 #include <windows.h>
+#include <shellapi.h>
 
 #include "help/help_texts.h"
 #include "platform/files.h"
@@ -13,6 +14,10 @@ HelpShell::HelpShell(std::wstring folder)
 
 platform::ShellResult HelpShell::Open(const std::wstring& path, int show_command) {
     return platform::ShellOpen(path, show_command);
+}
+
+platform::ProgramStart HelpShell::OpenInNotepad(const std::wstring& path, int show_command) {
+    return platform::StartSystemProgram(kNotepadFileName, path, show_command);
 }
 
 std::wstring HistoryPath(const HelpShell& shell) {
@@ -32,7 +37,20 @@ void ShowAbout() {
 }
 
 void OpenVersionHistory(HelpShell& shell) {
-    shell.Open(HistoryPath(shell), SW_SHOWNORMAL);
+    const std::wstring path = HistoryPath(shell);
+    // A missing file goes to neither: the shell would answer for it in its
+    // own words, and Notepad would offer to make it.
+    if (platform::FileExists(path)) {
+        const platform::ShellResult opened = shell.Open(path, SW_SHOWNORMAL);
+        if (opened.Started()) {
+            return;
+        }
+        const bool gone = opened.code == SE_ERR_FNF || opened.code == SE_ERR_PNF;
+        if (!gone && shell.OpenInNotepad(path, SW_SHOWNORMAL).Started()) {
+            return;
+        }
+    }
+    ui::ShowMessageBox(kLaunchErrorTitle, HistoryErrorText(path), ui::MessageKind::Error);
 }
 
 void StartTimeSync(HelpShell& shell) {

@@ -4,13 +4,15 @@
 
 #include <string>
 
+#include "platform/program_start.h"
 #include "platform/shell.h"
 
 namespace orv {
 
 // Where the version history and the utility are looked for, and how they
-// are started. The program uses its own folder and the system's shell;
-// tests point it to a folder of their own and watch the starts.
+// are started. The program uses its own folder, the system's shell and the
+// system's Notepad; tests point it to a folder of their own and watch (or
+// answer) the starts.
 class HelpShell {
 public:
     // folder: with a trailing separator; empty: the program's folder.
@@ -25,6 +27,12 @@ public:
     // program's folder as the started program's current folder
     // (platform::ShellOpen).
     virtual platform::ShellResult Open(const std::wstring& path, int show_command);
+
+    // The file in the system's Notepad, for where the shell has no program
+    // for it: notepad.exe of the system folder only, started directly with
+    // the path as its argument and the program's folder as its current
+    // folder (platform::StartSystemProgram).
+    virtual platform::ProgramStart OpenInNotepad(const std::wstring& path, int show_command);
 
 private:
     std::wstring folder_;
@@ -41,8 +49,11 @@ bool TimeSyncInstalled(const HelpShell& shell);
 
 // "О программе...": the about box.
 void ShowAbout();
-// "&История версий...": the history in the shell's viewer; whatever the
-// shell makes of a missing file is the shell's.
+// "&История версий...": the history in the shell's viewer for text files;
+// where the shell refuses (no program for ".txt", as in a fresh Wine
+// prefix), in the system's Notepad. A missing file, a file the shell no
+// longer finds, or a refusal of both is reported in an error box that names
+// the file.
 void OpenVersionHistory(HelpShell& shell);
 // "&Tikkron...": starts the utility without waiting for it; a failed start
 // is reported in an error box.

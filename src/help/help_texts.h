@@ -1,8 +1,11 @@
 // The texts of the about box, the version history and the time-sync
-// utility's launch.
+// utility's launch, and the files they use.
 #pragma once
 
-#include "app/version.h"
+#include <string>
+
+#include "dateengine/file_path.h"
+#include "version/orvanta_version.h"
 
 namespace orv {
 
@@ -23,8 +26,18 @@ inline constexpr char kAboutText[] =
 inline constexpr char kLaunchErrorTitle[] = "ОШИБКА!";
 inline constexpr char kLaunchErrorText[] = "Ошибка запуска программы...";
 
+// The version history could not be shown (under kLaunchErrorTitle); the
+// file's path follows on the next line.
+inline constexpr char kHistoryErrorText[] = "Не удалось открыть историю версий:\r";
+
+inline std::string HistoryErrorText(const FilePath& path) {
+    return kHistoryErrorText + DisplayPath(path);
+}
+
 // Below the program's folder.
 inline constexpr wchar_t kHistoryFileName[] = L"history.txt";
 inline constexpr wchar_t kTimeSyncFileName[] = L"Tikkron\\Tikkron.exe";
+// In the system folder.
+inline constexpr wchar_t kNotepadFileName[] = L"notepad.exe";
 
 }  // namespace orv

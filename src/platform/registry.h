@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "stats/registry_data.h"
+#include "registry/registry_data.h"
 
 namespace orv::platform {
 

@@ -8,7 +8,7 @@
 #include <optional>
 #include <string>
 
-#include "stats/registry_data.h"
+#include "registry/registry_data.h"
 
 namespace orv {
 

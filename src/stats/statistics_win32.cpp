@@ -3,7 +3,6 @@
 #include "platform/registry.h"
 #include "platform/system_library.h"
 #include "platform/text.h"
-#include "ui/message_box.h"
 
 namespace orv {
 namespace {
@@ -93,10 +92,10 @@ std::string SystemStartText() {
     return SystemStartText(BootFileTime(), Win32TimeZone(), Win32TimeText());
 }
 
-void ShowStatistics() {
+std::string StatisticsMessage() {
     const std::string start = SystemStartText();  // first, as the message reads
     const std::string shutdown = LastShutdownText();
-    ui::ShowMessageBox(kStatisticsTitle, StatisticsText(start, shutdown), ui::MessageKind::Information);
+    return StatisticsText(start, shutdown);
 }
 
 }  // namespace orv

@@ -1,6 +1,7 @@
 // The statistics message on Windows: the boot time from the kernel, the
 // last shutdown from the registry, local time by the current time zone's
-// rules and the words of the user's locale.
+// rules and the words of the user's locale. A service: it composes the text
+// and leaves showing it to the window that asked.
 #pragma once
 
 #include <windows.h>
@@ -43,8 +44,9 @@ std::string LastShutdownText();
 // The system start, or empty.
 std::string SystemStartText();
 
-// Computes both texts afresh and shows them in an information box titled
-// "Статистика". A registry error passes to the caller: no box then.
-void ShowStatistics();
+// The message computed afresh, both texts in it (StatisticsText), for the
+// caller to show under kStatisticsTitle. A registry error raises
+// ERegistryException, and there is no message then.
+std::string StatisticsMessage();
 
 }  // namespace orv

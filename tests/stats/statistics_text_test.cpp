@@ -10,7 +10,7 @@
 
 #include <gtest/gtest.h>
 
-#include "stats/registry_data.h"
+#include "registry/registry_data.h"
 #include "stats/statistics_text.h"
 #include "support/expect_error.h"
 

@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "app/version.h"
 #include "support/gui_input.h"
 #include "support/tray_area.h"
+#include "version/orvanta_version.h"
 
 namespace {
 

@@ -1,7 +1,9 @@
 // The help commands of the main window in the program's windows: the about
 // box as the system shows it, the time-sync item that follows the utility's
 // file, the utility's start and its failure, and the version history beside
-// the program. The program's folder is a folder of the test's own.
+// the program: in the shell's viewer, in the system's Notepad where the shell
+// refuses, or an error box that names the file. The program's folder is a
+// folder of the test's own.
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -10,6 +12,8 @@
 #include <filesystem>
 #include <memory>
 #include <mutex>
+#include <optional>
+#include <ostream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -17,6 +21,8 @@
 #include "app/main_form.h"
 #include "help/help.h"
 #include "platform/files.h"
+#include "platform/program_start.h"
+#include "platform/shell.h"
 #include "platform/text.h"
 #include "support/gui_input.h"
 #include "support/program_windows.h"
@@ -28,28 +34,47 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// A shell that notes each start and its answer; with start false it starts
-// nothing and answers as if it had.
+// A shell that notes each start through the shell and each of the system's
+// Notepad, with the answer. Each starts for real unless the test gives it
+// an answer of its own: then it starts nothing and answers that.
 class RecordingShell final : public HelpShell {
 public:
+    struct Answers {
+        std::optional<std::uintptr_t> shell;           // nullopt: the system's shell
+        std::optional<platform::ProgramStart> notepad;  // nullopt: the system's Notepad
+    };
     struct Start {
         std::wstring path;
         int show_command = 0;
         std::uintptr_t answer = 0;
     };
+    struct NotepadStart {
+        std::wstring path;
+        int show_command = 0;
+        platform::ProgramStart answer;
+    };
 
-    explicit RecordingShell(std::wstring folder, bool start = true) : HelpShell(std::move(folder)), start_(start) {}
+    RecordingShell(std::wstring folder, Answers answers) : HelpShell(std::move(folder)), answers_(answers) {}
 
     platform::ShellResult Open(const std::wstring& path, int show_command) override {
-        const platform::ShellResult result = start_ ? HelpShell::Open(path, show_command) : platform::ShellResult{42};
+        const platform::ShellResult result =
+            answers_.shell ? platform::ShellResult{*answers_.shell} : HelpShell::Open(path, show_command);
         starts.push_back({path, show_command, result.code});
         return result;
     }
 
+    platform::ProgramStart OpenInNotepad(const std::wstring& path, int show_command) override {
+        const platform::ProgramStart result =
+            answers_.notepad ? *answers_.notepad : HelpShell::OpenInNotepad(path, show_command);
+        notepad_starts.push_back({path, show_command, result});
+        return result;
+    }
+
     std::vector<Start> starts;
+    std::vector<NotepadStart> notepad_starts;
 
 private:
-    bool start_;
+    Answers answers_;
 };
 
 // What a message box showed.
@@ -172,12 +197,17 @@ std::string ToUtf16Le(const std::wstring& text) {
     return bytes;
 }
 
+fs::path MadeFolder(const fs::path& folder) {
+    fs::create_directories(folder);
+    return folder;
+}
+
 class HelpFormTest : public ::testing::Test {
 protected:
     // The program started with its folder in the test's own folder (or in
-    // its real one); the shell starts for real unless start is false.
-    void StartProgram(bool start = true, bool real_folder = false) {
-        auto shell = std::make_unique<RecordingShell>(real_folder ? std::wstring() : folder_, start);
+    // its real one); the shell and Notepad start for real unless answered.
+    void StartProgram(RecordingShell::Answers answers = {}, bool real_folder = false) {
+        auto shell = std::make_unique<RecordingShell>(real_folder ? std::wstring() : folder_, answers);
         shell_ = shell.get();
         program_ = std::make_unique<test::ProgramWindows>(std::move(shell));
         form_ = program_->main;
@@ -203,10 +233,13 @@ protected:
                       fs::copy_options::overwrite_existing);
     }
 
-    test::TempFolder program_folder_{"orvanta-help-"};
-    std::wstring folder_ = program_folder_.path().wstring() + L"\\";
-    fs::path utility_ = program_folder_.path() / "Tikkron" / "Tikkron.exe";
-    fs::path marker_ = program_folder_.path() / "Tikkron" / "started.txt";
+    test::TempFolder temp_folder_{"orvanta-help-"};
+    // With a blank in its name, as in "Program Files".
+    fs::path program_folder_ = MadeFolder(temp_folder_.path() / "the program");
+    std::wstring folder_ = program_folder_.wstring() + L"\\";
+    fs::path history_ = program_folder_ / "history.txt";
+    fs::path utility_ = program_folder_ / "Tikkron" / "Tikkron.exe";
+    fs::path marker_ = program_folder_ / "Tikkron" / "started.txt";
     test::TempFolder elsewhere_{"orvanta-elsewhere-"};
     RecordingShell* shell_ = nullptr;
     std::unique_ptr<test::ProgramWindows> program_;
@@ -349,7 +382,7 @@ INSTANTIATE_TEST_SUITE_P(Starts, HelpFormFailedStartTest,
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(HelpFormTest, CtrlHOpensTheHistoryBesideTheProgramWhateverTheCurrentFolder) {
-    StartProgram(/*start=*/false, /*real_folder=*/true);
+    StartProgram({.shell = 42, .notepad = std::nullopt}, /*real_folder=*/true);
     test::WriteDiskBytes(elsewhere_.path() / "history.txt", "another history");
     const ScopedCurrentFolder current(elsewhere_.path());
     test::PressKey('H', test::kCtrl);
@@ -359,6 +392,83 @@ TEST_F(HelpFormTest, CtrlHOpensTheHistoryBesideTheProgramWhateverTheCurrentFolde
     EXPECT_EQ(shell_->starts[0].path, platform::ProgramFolder() + L"history.txt");
     EXPECT_EQ(shell_->starts[0].show_command, SW_SHOWNORMAL);
 }
+
+// Ctrl+H against the shell's answers and Notepad's, both given by the test
+// (nothing is started): the shell's viewer when it takes the file, the
+// system's Notepad when it refuses, and an error box naming the file when
+// the file is missing, when the shell no longer finds it, or when Notepad
+// cannot be started either.
+struct HistoryOutcome {
+    const char* name;
+    bool file_there;
+    std::uintptr_t shell_answer;
+    platform::ProgramStart notepad_answer;
+    std::size_t shell_starts;    // 0 or 1
+    std::size_t notepad_starts;  // 0 or 1
+    bool error_box;
+};
+
+void PrintTo(const HistoryOutcome& outcome, std::ostream* out) {
+    *out << outcome.name;
+}
+
+class HelpFormHistoryTest : public HelpFormTest, public ::testing::WithParamInterface<HistoryOutcome> {};
+
+TEST_P(HelpFormHistoryTest, CtrlHOpensTheHistoryOrNamesItInAnErrorBox) {
+    const HistoryOutcome& c = GetParam();
+    if (c.file_there) {
+        test::WriteDiskBytes(history_, "\xFF\xFE" + ToUtf16Le(L"history"));
+    }
+    StartProgram({.shell = c.shell_answer, .notepad = c.notepad_answer});
+    std::vector<SeenBox> boxes;
+    {
+        BoxWatcher watcher;
+        test::PressKey('H', test::kCtrl);
+        if (c.error_box) {
+            test::PumpUntil([&] { return !watcher.Boxes().empty(); }, 10000);
+        }
+        test::PumpMessages(300);  // time for a box that should not come
+        boxes = watcher.Boxes();
+    }
+    const std::wstring path = folder_ + L"history.txt";
+    ASSERT_EQ(shell_->starts.size(), c.shell_starts);
+    if (c.shell_starts == 1) {
+        EXPECT_EQ(shell_->starts[0].path, path);
+        EXPECT_EQ(shell_->starts[0].show_command, SW_SHOWNORMAL);
+    }
+    ASSERT_EQ(shell_->notepad_starts.size(), c.notepad_starts);
+    if (c.notepad_starts == 1) {
+        EXPECT_EQ(shell_->notepad_starts[0].path, path);
+        EXPECT_EQ(shell_->notepad_starts[0].show_command, SW_SHOWNORMAL);
+    }
+    if (c.error_box) {
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(boxes[0].title, "ОШИБКА!");
+        EXPECT_EQ(boxes[0].text, "Не удалось открыть историю версий:\r\n" + platform::Narrow(path));
+        EXPECT_EQ(boxes[0].icon, LoadIconW(nullptr, IDI_ERROR));
+        EXPECT_EQ(boxes[0].buttons, std::vector<int>{IDOK});
+    } else {
+        EXPECT_TRUE(boxes.empty()) << boxes[0].title << ": " << boxes[0].text;
+    }
+    // The program carries on where it was.
+    EXPECT_TRUE(test::PumpUntil([&] { return GetActiveWindow() == form_->Handle(); }, 2000));
+    EXPECT_TRUE(IsWindowEnabled(form_->Handle()));
+}
+
+constexpr platform::ProgramStart kNotepadStarted{4242, 0};
+constexpr platform::ProgramStart kNotepadRefused{0, ERROR_FILE_NOT_FOUND};
+
+INSTANTIATE_TEST_SUITE_P(
+    Answers, HelpFormHistoryTest,
+    ::testing::Values(
+        HistoryOutcome{"TheShellOpensIt", true, 42, kNotepadStarted, 1, 0, false},
+        HistoryOutcome{"NoProgramForTextFilesThenNotepad", true, SE_ERR_NOASSOC, kNotepadStarted, 1, 1, false},
+        HistoryOutcome{"AccessDeniedThenNotepad", true, SE_ERR_ACCESSDENIED, kNotepadStarted, 1, 1, false},
+        HistoryOutcome{"NoProgramForTextFilesAndNoNotepad", true, SE_ERR_NOASSOC, kNotepadRefused, 1, 1, true},
+        HistoryOutcome{"TheShellNoLongerFindsTheFile", true, SE_ERR_FNF, kNotepadStarted, 1, 0, true},
+        HistoryOutcome{"TheShellFindsNoPath", true, SE_ERR_PNF, kNotepadStarted, 1, 0, true},
+        HistoryOutcome{"NoFile", false, 42, kNotepadStarted, 0, 0, true}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // The shipped history: UTF-16LE with a BOM and CR LF, its newest entry the
 // program's version.
@@ -444,21 +554,28 @@ private:
     bool made_ = false;
 };
 
+DWORD ProcessOf(HWND window) {
+    DWORD id = 0;
+    GetWindowThreadProcessId(window, &id);
+    return id;
+}
+
 // A started process, ended for sure: closed through its window, killed when
-// it does not end in time.
+// it does not end in time (at once when it has no window to close).
 class StartedViewer {
 public:
-    explicit StartedViewer(HWND window) : window_(window) {
-        DWORD id = 0;
-        GetWindowThreadProcessId(window, &id);
-        process_ = OpenProcess(SYNCHRONIZE | PROCESS_TERMINATE | PROCESS_QUERY_LIMITED_INFORMATION, FALSE, id);
+    explicit StartedViewer(HWND window) : StartedViewer(ProcessOf(window), window) {}
+    StartedViewer(DWORD process_id, HWND window) : window_(window) {
+        process_ = OpenProcess(SYNCHRONIZE | PROCESS_TERMINATE | PROCESS_QUERY_LIMITED_INFORMATION, FALSE, process_id);
     }
     ~StartedViewer() {
         if (process_ == nullptr) {
             return;
         }
-        PostMessageW(window_, WM_CLOSE, 0, 0);
-        if (WaitForSingleObject(process_, 10000) != WAIT_OBJECT_0) {
+        if (window_ != nullptr) {
+            PostMessageW(window_, WM_CLOSE, 0, 0);
+        }
+        if (WaitForSingleObject(process_, window_ != nullptr ? 10000 : 0) != WAIT_OBJECT_0) {
             TerminateProcess(process_, 1);
             WaitForSingleObject(process_, 5000);
         }
@@ -484,8 +601,8 @@ TEST_F(HelpFormTest, CtrlHShowsTheProgramsHistoryInTheSystemsTextViewer) {
     // holds the shipped one too, and must not be the one shown.
     const std::string shipped = test::DiskBytes(fs::path(platform::ProgramFolder() + L"history.txt"));
     ASSERT_EQ(shipped.substr(0, 2), "\xFF\xFE");
-    const std::string history = shipped + ToUtf16Le(L"-- " + program_folder_.path().filename().wstring() + L"\r\n");
-    test::WriteDiskBytes(program_folder_.path() / "history.txt", history);
+    const std::string history = shipped + ToUtf16Le(L"-- " + temp_folder_.path().filename().wstring() + L"\r\n");
+    test::WriteDiskBytes(history_, history);
     test::WriteDiskBytes(elsewhere_.path() / "history.txt", "\xFF\xFE" "a\0n\0o\0t\0h\0e\0r\0");
     const ScopedTextFileAssociation text_files;
     ASSERT_TRUE(ScopedTextFileAssociation::Associated()) << "the system opens no .txt file, and it could not be taught";
@@ -494,6 +611,7 @@ TEST_F(HelpFormTest, CtrlHShowsTheProgramsHistoryInTheSystemsTextViewer) {
     test::PressKey('H', test::kCtrl);
     ASSERT_EQ(shell_->starts.size(), 1u);
     EXPECT_GT(shell_->starts[0].answer, 32u);
+    EXPECT_TRUE(shell_->notepad_starts.empty()) << "the shell took the file";
 
     ViewerSearch search{GetCurrentProcessId(), FromUtf16Le(history.substr(2)), nullptr};
     test::PumpUntil([&] {
@@ -508,6 +626,140 @@ TEST_F(HelpFormTest, CtrlHShowsTheProgramsHistoryInTheSystemsTextViewer) {
     CharLowerBuffW(lower.data(), static_cast<DWORD>(lower.size()));
     EXPECT_TRUE(lower.ends_with(L"\\notepad.exe")) << platform::Narrow(image);
 }
+
+
+// The machine's and the user's ".txt" tied to no class for the test's
+// length (a fresh Wine prefix ties it to none already), and afterwards as
+// they were.
+class ScopedNoTextFileAssociation {
+public:
+    ScopedNoTextFileAssociation() {
+        for (Saved& saved : saved_) {
+            HKEY key = nullptr;
+            if (RegOpenKeyExW(saved.root, kKey, 0, KEY_QUERY_VALUE | KEY_SET_VALUE, &key) != ERROR_SUCCESS) {
+                continue;
+            }
+            DWORD size = 0;
+            if (RegQueryValueExW(key, nullptr, nullptr, &saved.type, nullptr, &size) == ERROR_SUCCESS) {
+                saved.data.resize(size);
+                if (RegQueryValueExW(key, nullptr, nullptr, &saved.type, saved.data.data(), &size) == ERROR_SUCCESS &&
+                    RegDeleteValueW(key, nullptr) == ERROR_SUCCESS) {
+                    saved.data.resize(size);
+                    saved.removed = true;
+                }
+            }
+            RegCloseKey(key);
+        }
+    }
+    ~ScopedNoTextFileAssociation() {
+        for (const Saved& saved : saved_) {
+            if (saved.removed) {
+                RegSetKeyValueW(saved.root, kKey, nullptr, saved.type, saved.data.data(),
+                                static_cast<DWORD>(saved.data.size()));
+            }
+        }
+    }
+    ScopedNoTextFileAssociation(const ScopedNoTextFileAssociation&) = delete;
+    ScopedNoTextFileAssociation& operator=(const ScopedNoTextFileAssociation&) = delete;
+
+private:
+    static constexpr wchar_t kKey[] = L"Software\\Classes\\.txt";
+    struct Saved {
+        HKEY root;
+        DWORD type = REG_NONE;
+        std::vector<BYTE> data;
+        bool removed = false;
+    };
+    Saved saved_[2] = {{HKEY_LOCAL_MACHINE, REG_NONE, {}, false}, {HKEY_CURRENT_USER, REG_NONE, {}, false}};
+};
+
+// The window of another process that shows the text, once it comes up.
+HWND WaitForViewer(const std::wstring& text) {
+    ViewerSearch search{GetCurrentProcessId(), text, nullptr};
+    test::PumpUntil([&] {
+        EnumWindows(&FindViewer, reinterpret_cast<LPARAM>(&search));
+        return search.found != nullptr;
+    }, 20000);
+    return search.found;
+}
+
+bool SamePathIgnoringCase(std::wstring a, std::wstring b) {
+    CharLowerBuffW(a.data(), static_cast<DWORD>(a.size()));
+    CharLowerBuffW(b.data(), static_cast<DWORD>(b.size()));
+    return a == b;
+}
+
+// Where the shell refuses the history, the system's Notepad shows it: once
+// with the refusal given by the test, once from the real shell of a prefix
+// where ".txt" is tied to no program (checked with a real start first). The
+// Notepad started is the system folder's, shows the program's history (in a
+// folder with a blank in its name), and is closed again by its process id.
+struct NotepadFallback {
+    const char* name;
+    bool real_shell;
+};
+
+void PrintTo(const NotepadFallback& fallback, std::ostream* out) {
+    *out << fallback.name;
+}
+
+class HelpFormNotepadTest : public HelpFormTest, public ::testing::WithParamInterface<NotepadFallback> {};
+
+TEST_P(HelpFormNotepadTest, WhereTheShellRefusesTheSystemsNotepadShowsTheHistory) {
+    const std::string shipped = test::DiskBytes(fs::path(platform::ProgramFolder() + L"history.txt"));
+    ASSERT_EQ(shipped.substr(0, 2), "\xFF\xFE");
+    const std::string history = shipped + ToUtf16Le(L"-- " + temp_folder_.path().filename().wstring() + L"\r\n");
+    test::WriteDiskBytes(history_, history);
+    const ScopedNoTextFileAssociation no_text_files;
+    if (GetParam().real_shell) {
+        ASSERT_FALSE(ScopedTextFileAssociation::Associated()) << "the association could not be removed";
+        // The shell really refuses a text file here.
+        const fs::path probe = elsewhere_.path() / "probe.txt";
+        test::WriteDiskBytes(probe, "\xFF\xFE" + ToUtf16Le(L"probe"));
+        const platform::ShellResult refusal = platform::ShellOpen(probe.wstring(), SW_SHOWNORMAL);
+        if (refusal.Started()) {
+            const HWND opened = WaitForViewer(L"probe");
+            if (opened != nullptr) {
+                const StartedViewer closed(opened);
+            }
+        }
+        ASSERT_EQ(refusal.code, static_cast<std::uintptr_t>(SE_ERR_NOASSOC)) << "the shell still opens text files";
+        StartProgram();
+    } else {
+        StartProgram({.shell = SE_ERR_NOASSOC, .notepad = std::nullopt});
+    }
+    const ScopedCurrentFolder current(elsewhere_.path());
+
+    HWND viewer_window = nullptr;
+    std::vector<SeenBox> boxes;
+    {
+        BoxWatcher watcher;
+        test::PressKey('H', test::kCtrl);
+        viewer_window = WaitForViewer(FromUtf16Le(history.substr(2)));
+        boxes = watcher.Boxes();
+    }
+    ASSERT_EQ(shell_->starts.size(), 1u);
+    EXPECT_EQ(shell_->starts[0].answer, static_cast<std::uintptr_t>(SE_ERR_NOASSOC));
+    ASSERT_EQ(shell_->notepad_starts.size(), 1u);
+    EXPECT_EQ(shell_->notepad_starts[0].path, folder_ + L"history.txt");
+    EXPECT_EQ(shell_->notepad_starts[0].show_command, SW_SHOWNORMAL);
+    const platform::ProgramStart notepad = shell_->notepad_starts[0].answer;
+    ASSERT_TRUE(notepad.Started()) << "error " << notepad.error;
+    // Ended by its process id, through the window only when it is its own.
+    const bool its_window = viewer_window != nullptr && ProcessOf(viewer_window) == notepad.process_id;
+    const StartedViewer viewer(notepad.process_id, its_window ? viewer_window : nullptr);
+    ASSERT_NE(viewer_window, nullptr) << "no window shows the program's history";
+    EXPECT_TRUE(its_window) << "the history is shown by another process than the one started";
+    EXPECT_TRUE(SamePathIgnoringCase(viewer.ImagePath(), platform::SystemFolder() + L"notepad.exe"))
+        << platform::Narrow(viewer.ImagePath());
+    EXPECT_NE(test::TextOf(viewer_window).find("history.txt"), std::string::npos) << test::TextOf(viewer_window);
+    EXPECT_TRUE(boxes.empty()) << boxes[0].title << ": " << boxes[0].text;
+}
+
+INSTANTIATE_TEST_SUITE_P(Shells, HelpFormNotepadTest,
+                         ::testing::Values(NotepadFallback{"RefusalGivenByTheTest", false},
+                                           NotepadFallback{"NoAssociationInThePrefix", true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace orv

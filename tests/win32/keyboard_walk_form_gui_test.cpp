@@ -182,12 +182,14 @@ public:
     std::vector<std::string> opened;
 };
 
-// A program folder with the time-sync utility in place (an empty file is
-// enough for the menu to offer it; the recording shell starts nothing).
+// A program folder with the time-sync utility and the version history in
+// place (a file at each place is enough: the menu offers the utility, the
+// history is handed to the shell, and the recording shell starts nothing).
 struct ProgramFolder {
     ProgramFolder() {
         std::filesystem::create_directory(folder.path() / "Tikkron");
         std::ofstream(folder.path() / "Tikkron" / "Tikkron.exe") << "stand-in";
+        std::ofstream(folder.path() / "history.txt") << "stand-in";
     }
     test::TempFolder folder;
     std::wstring Path() const { return folder.path().wstring() + L"\\"; }

@@ -1,11 +1,13 @@
 // The Windows clock and locale sources, read under Wine's Russian and
-// English locales.
+// English locales; the program's files, the registry, the shell and
+// programs started directly.
 #include <windows.h>
 #include <shellapi.h>
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -14,9 +16,11 @@
 #include "dateengine/locale_settings.h"
 #include "platform/files.h"
 #include "platform/platform.h"
+#include "platform/program_start.h"
 #include "platform/registry.h"
 #include "platform/shell.h"
 #include "platform/text.h"
+#include "support/temp_folder.h"
 
 namespace orv {
 namespace {
@@ -176,6 +180,110 @@ TEST(Shell, OpeningAFileThatIsNotThereFailsWithTheShellsErrorCode) {
         platform::ShellOpen(platform::ProgramFolder() + L"no such history.txt", SW_SHOWNORMAL);
     EXPECT_FALSE(result.Started());
     EXPECT_EQ(result.code, static_cast<std::uintptr_t>(SE_ERR_FNF));
+}
+
+
+// Arguments as the started program reads them back (CommandLineToArgvW).
+TEST(ProgramStart, QuotedArgumentsReadBackAsTheyWere) {
+    const std::wstring arguments[] = {
+        L"",
+        L"plain",
+        L"C:\\Program Files\\Orvanta\\history.txt",
+        L"tab\there",
+        L"a \"quoted\" word",
+        L"backslash before a quote\\\"",
+        L"two backslashes before a quote\\\\\"",
+        L"ends in a backslash\\",
+        L"ends in two\\\\",
+        L"\\\\server\\share\\file.txt",
+        L"история версий.txt",
+    };
+    for (const std::wstring& argument : arguments) {
+        const std::wstring line = L"program.exe " + platform::QuoteArgument(argument);
+        int count = 0;
+        wchar_t** read = CommandLineToArgvW(line.c_str(), &count);
+        ASSERT_NE(read, nullptr) << platform::Narrow(line);
+        EXPECT_EQ(count, 2) << platform::Narrow(line);
+        if (count == 2) {
+            EXPECT_EQ(std::wstring(read[1]), argument) << platform::Narrow(line);
+        }
+        LocalFree(read);
+    }
+}
+
+TEST(ProgramStart, TheSystemFolderIsTheSystemsWithItsNotepad) {
+    wchar_t system[MAX_PATH] = {};
+    const UINT length = GetSystemDirectoryW(system, MAX_PATH);
+    ASSERT_GT(length, 0u);
+    const std::wstring folder = platform::SystemFolder();
+    EXPECT_EQ(folder, std::wstring(system, length) + L"\\");
+    // The version history's last resort where the shell opens no text file.
+    EXPECT_TRUE(platform::FileExists(folder + L"notepad.exe"));
+}
+
+// The process's current folder, changed for the test's length.
+class ScopedCurrentFolder {
+public:
+    explicit ScopedCurrentFolder(const std::filesystem::path& folder) : before_(std::filesystem::current_path()) {
+        std::filesystem::current_path(folder);
+    }
+    ~ScopedCurrentFolder() { std::filesystem::current_path(before_); }
+
+private:
+    std::filesystem::path before_;
+};
+
+// What the started program saw: its current folder (the program's folder,
+// not this one's current folder), how it was to show itself and its
+// argument. The stand-in program of the tests notes them beside itself.
+TEST(ProgramStart, StartsTheProgramInTheProgramsFolderWithItsOneArgument) {
+    const test::TempFolder elsewhere("orvanta-start-current-");
+    const test::TempFolder place("orvanta start ");
+    const std::filesystem::path program = place.path() / "a program" / "stand in.exe";
+    const std::filesystem::path noted = program.parent_path() / "started.txt";
+    std::filesystem::create_directories(program.parent_path());
+    std::filesystem::copy_file(std::filesystem::path(platform::ProgramFolder()) / "time_sync_stub.exe", program);
+    std::string program_folder = platform::Narrow(platform::ProgramFolder());
+    program_folder.pop_back();  // the current folder has no trailing separator
+    const ScopedCurrentFolder current(elsewhere.path());
+
+    const struct {
+        std::wstring argument;
+        int show_command;
+        std::string lines;  // after the current folder
+    } cases[] = {
+        {L"C:\\some folder\\history.txt", SW_SHOWNORMAL, std::to_string(SW_SHOWNORMAL) + "\nC:\\some folder\\history.txt\n"},
+        {L"a \"quoted\" word\\", SW_SHOWMINNOACTIVE, std::to_string(SW_SHOWMINNOACTIVE) + "\na \"quoted\" word\\\n"},
+        {L"", SW_SHOW, std::to_string(SW_SHOW) + "\n"},
+    };
+    for (const auto& c : cases) {
+        std::filesystem::remove(noted);
+        const platform::ProgramStart start = platform::StartProgram(program.wstring(), c.argument, c.show_command);
+        ASSERT_TRUE(start.Started()) << "error " << start.error;
+        EXPECT_EQ(start.error, 0u);
+        // The stand-in ends by itself at once; its note is written whole.
+        std::string seen = test::DiskBytes(noted);
+        for (int i = 0; i < 2000 && seen == "<missing>"; ++i) {
+            Sleep(10);
+            seen = test::DiskBytes(noted);
+        }
+        EXPECT_EQ(seen, program_folder + "\n" + c.lines) << platform::Narrow(c.argument);
+    }
+}
+
+TEST(ProgramStart, AProgramThatIsNotThereIsNotStartedAndSaysWhy) {
+    const struct {
+        const char* what;
+        platform::ProgramStart start;
+    } cases[] = {
+        {"full path", platform::StartProgram(platform::ProgramFolder() + L"no such program.exe", L"x", SW_SHOWNORMAL)},
+        {"system folder", platform::StartSystemProgram(L"no such program.exe", L"x", SW_SHOWNORMAL)},
+    };
+    for (const auto& c : cases) {
+        EXPECT_FALSE(c.start.Started()) << c.what;
+        EXPECT_EQ(c.start.process_id, 0u) << c.what;
+        EXPECT_EQ(c.start.error, static_cast<std::uint32_t>(ERROR_FILE_NOT_FOUND)) << c.what;
+    }
 }
 
 }  // namespace

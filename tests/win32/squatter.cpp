@@ -10,7 +10,7 @@
 #include <string>
 
 #include "app/single_instance.h"
-#include "app/version.h"
+#include "version/orvanta_version.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "stats/registry_data.h"
+#include "registry/registry_data.h"
 
 namespace orv {
 namespace {

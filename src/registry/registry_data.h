@@ -1,6 +1,8 @@
-// Reading a binary registry value the way the program's registry accessor
-// does, over a key that the platform opens: which value types it refuses,
-// how much it takes, and the errors it raises.
+// The registry's value types, portable: a key opened for reading (the
+// platform's RegistryKey is one; tests bring their own), what it tells of a
+// value, and the error of a value that cannot be read as asked. Over such a
+// key, reading a binary value the way the program does: which value types it
+// refuses, how much it takes, and the errors it raises.
 #pragma once
 
 #include <cstddef>
