@@ -1,6 +1,7 @@
 // Starts Orvanta.exe from this test's folder and checks its windows from
 // outside, as a user's tools would see them.
 #include <windows.h>
+#include <tlhelp32.h>
 
 #include <gtest/gtest.h>
 
@@ -221,6 +222,41 @@ TEST(Program, StartedMinimisedItGoesToTheTrayAndASecondStartBringsItBack) {
     EXPECT_FALSE(orv::test::ShellHasIcon(tray));
     EXPECT_TRUE(WaitFor([&] { return GetForegroundWindow() == main; }, 5000));
 
+    PostMessageW(main, WM_CLOSE, 0, 0);
+    EXPECT_EQ(WaitForSingleObject(program.Process(), 30000), WAIT_OBJECT_0);
+}
+
+// Whether the process has a module of this file name loaded.
+bool HasModule(DWORD process, const wchar_t* name) {
+    const HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPMODULE, process);
+    if (snapshot == INVALID_HANDLE_VALUE) {
+        ADD_FAILURE() << "no module list of process " << process << ": " << GetLastError();
+        return false;
+    }
+    MODULEENTRY32W entry{};
+    entry.dwSize = sizeof entry;
+    bool found = false;
+    for (BOOL more = Module32FirstW(snapshot, &entry); more && !found; more = Module32NextW(snapshot, &entry)) {
+        found = _wcsicmp(entry.szModule, name) == 0;
+    }
+    CloseHandle(snapshot);
+    return found;
+}
+
+// The shell is not needed for the first window: it is loaded when the tray
+// icon is first made.
+TEST(Program, TheShellIsLoadedOnlyOnFirstUse) {
+    RunningProgram program;
+    ASSERT_TRUE(program.Started());
+    const HWND main = program.WaitForMainWindow();
+    ASSERT_NE(main, nullptr);
+    ASSERT_TRUE(HasModule(program.Id(), L"user32.dll"));  // the module list is readable at all
+    EXPECT_FALSE(HasModule(program.Id(), L"shell32.dll"));
+
+    PostMessageW(main, WM_SYSCOMMAND, SC_MINIMIZE, 0);
+    const HWND tray = WaitForProcessWindow(program.Id(), L"TTrayIconWindow", false);
+    ASSERT_NE(tray, nullptr);
+    EXPECT_TRUE(WaitFor([&] { return HasModule(program.Id(), L"shell32.dll"); }, 5000));
     PostMessageW(main, WM_CLOSE, 0, 0);
     EXPECT_EQ(WaitForSingleObject(program.Process(), 30000), WAIT_OBJECT_0);
 }
