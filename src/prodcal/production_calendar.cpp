@@ -1,0 +1,495 @@
+#include "prodcal/production_calendar.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <map>
+#include <new>
+#include <unordered_map>
+
+#include "dateengine/errors.h"
+#include "notes/notes_files.h"
+
+namespace orv::prodcal {
+namespace {
+
+constexpr int kLastYear = 9999;
+constexpr int kCycleYears = 400;  // the Gregorian calendar repeats itself, weekdays too
+constexpr std::int32_t kFirstDay = detail::DayNumber(1, 1, 1);  // a Monday
+constexpr std::int32_t kLastDay = detail::DayNumber(9999, 12, 31);
+constexpr char kOutOfRange[] = "Invalid argument to date encode";
+
+// The names of the rules' holidays, at the start of every calendar's notes.
+enum RuleNote : std::uint32_t { kNoNote, kNewYear, kChristmas, kDefender, kWomen, kLabour, kVictory, kRussia, kUnity };
+constexpr const char* kRuleNotes[] = {
+    "",
+    "Новогодние каникулы",
+    "Рождество Христово",
+    "День защитника Отечества",
+    "Международный женский день",
+    "Праздник Весны и Труда",
+    "День Победы",
+    "День России",
+    "День народного единства",
+};
+
+struct RuleHoliday {
+    int month, day;
+    RuleNote note;
+};
+// Art. 112 of the Labour Code.
+constexpr RuleHoliday kRuleHolidays[] = {
+    {1, 1, kNewYear}, {1, 2, kNewYear},  {1, 3, kNewYear},  {1, 4, kNewYear}, {1, 5, kNewYear},
+    {1, 6, kNewYear}, {1, 7, kChristmas}, {1, 8, kNewYear},  {2, 23, kDefender}, {3, 8, kWomen},
+    {5, 1, kLabour},  {5, 9, kVictory},  {6, 12, kRussia}, {11, 4, kUnity},
+};
+
+std::int32_t JanuaryFirst(int year) { return detail::DayNumber(static_cast<std::uint32_t>(year), 1, 1); }
+
+int YearOfDay(std::int32_t day) { return detail::PartsOfDay(day).year; }
+
+bool IsWeekend(std::int32_t day) {
+    const std::int32_t weekday = (day - kFirstDay) % 7;  // 0 for Monday
+    return weekday >= 5;
+}
+
+// Monday to Friday from 1 January of year 1 to the day before `day`.
+std::int32_t WeekdaysBefore(std::int32_t day) {
+    const std::int32_t n = day - kFirstDay;
+    return n / 7 * 5 + std::min(n % 7, 5);
+}
+
+// The whole day of a date in the years 1 to 9999, or EConvertError.
+std::int32_t DayOf(TDateTime date) {
+    const detail::SplitMs s = detail::SplitMilliseconds(date);
+    if (!s.valid || s.day < kFirstDay || s.day > kLastDay) throw EConvertError(kOutOfRange);
+    return static_cast<std::int32_t>(s.day);
+}
+
+// The given day with the time of day of `date`, as AddMonths keeps it.
+TDateTime WithTimeOf(TDateTime date, std::int32_t day) {
+    const double fraction = std::fabs(date - std::trunc(date));
+    return day >= 0 ? day + fraction : day - fraction;
+}
+
+std::string DateText(std::int32_t day) {
+    const DateParts p = detail::PartsOfDay(day);
+    char text[32];
+    std::snprintf(text, sizeof text, "%02d.%02d.%04d", p.day, p.month, p.year);
+    return text;
+}
+
+int HoursOf(DayKind kind, bool weekend) {
+    switch (kind) {
+    case DayKind::kOrdinary:
+    case DayKind::kWorkingWeekend:
+        return 8;
+    case DayKind::kShort:
+        return 7;
+    case DayKind::kDecree:
+        return weekend ? 0 : 8;
+    case DayKind::kDecreeShort:
+        return weekend ? 0 : 7;
+    case DayKind::kWeekend:
+    case DayKind::kHoliday:
+    case DayKind::kMovedDayOff:
+        return 0;
+    }
+    return 0;
+}
+
+// A day of a year as the rules or a table give it, before it becomes an entry.
+struct GivenDay {
+    int day_of_year;
+    DayKind kind;
+    std::uint32_t note;
+    std::int32_t moved_from;  // days to the day moved from, 0 for none
+};
+
+// The days the rules make in the given year, in date order.
+std::vector<GivenDay> RuleDays(int year) {
+    const std::int32_t first = JanuaryFirst(year);
+    const int length = YearIsLeap(year) ? 366 : 365;
+    std::vector<GivenDay> days;
+    std::vector<int> at(static_cast<std::size_t>(length), -1);  // index in days, by day of the year
+    const auto weekend = [&](int doy) { return IsWeekend(first + doy); };
+    const auto add = [&](int doy, DayKind kind, std::uint32_t note, std::int32_t from) {
+        at[static_cast<std::size_t>(doy)] = static_cast<int>(days.size());
+        days.push_back({doy, kind, note, from});
+    };
+    for (const RuleHoliday& h : kRuleHolidays) {
+        add(detail::DayNumber(static_cast<std::uint32_t>(year), static_cast<std::uint32_t>(h.month),
+                              static_cast<std::uint32_t>(h.day)) - first,
+            DayKind::kHoliday, h.note, 0);
+    }
+    const std::size_t holidays = days.size();
+    // A holiday on a Saturday or Sunday, but in January, moves a day off to
+    // the next working day.
+    for (std::size_t i = 0; i < holidays; ++i) {
+        const int h = days[i].day_of_year;
+        if (days[i].note == kNewYear || days[i].note == kChristmas || !weekend(h)) continue;
+        int d = h + 1;
+        while (weekend(d) || at[static_cast<std::size_t>(d)] >= 0) ++d;
+        add(d, DayKind::kMovedDayOff, kNoNote, h - d);
+    }
+    // The working day just before a holiday is an hour shorter; 31 December
+    // is before 1 January.
+    const auto shorten = [&](int d) {
+        if (d >= 0 && !weekend(d) && at[static_cast<std::size_t>(d)] < 0) add(d, DayKind::kShort, kNoNote, 0);
+    };
+    for (std::size_t i = 0; i < holidays; ++i) shorten(days[i].day_of_year - 1);
+    shorten(length - 1);
+    std::sort(days.begin(), days.end(),
+              [](const GivenDay& a, const GivenDay& b) { return a.day_of_year < b.day_of_year; });
+    return days;
+}
+
+const std::vector<TableYear>& BuiltInYears() {
+    static const std::vector<TableYear> years = ReadCalendarTable(BuiltInTableText()).years;
+    return years;
+}
+
+// The years 1 to 9999 for which keep(year) holds, as ranges.
+template <class Keep>
+std::vector<YearRange> YearsWhere(Keep keep) {
+    std::vector<YearRange> ranges;
+    for (int year = 1; year <= kLastYear; ++year) {
+        if (!keep(year)) continue;
+        if (!ranges.empty() && ranges.back().last == year - 1) {
+            ranges.back().last = year;
+        } else {
+            ranges.push_back({year, year});
+        }
+    }
+    return ranges;
+}
+
+}  // namespace
+
+std::string YearRangesText(const std::vector<YearRange>& ranges) {
+    std::string text;
+    for (const YearRange& r : ranges) {
+        if (!text.empty()) text += ", ";
+        text += std::to_string(r.first);
+        if (r.last != r.first) text += "–" + std::to_string(r.last);
+    }
+    return text;
+}
+
+ProductionCalendar::ProductionCalendar() { Build(BuiltInYears(), nullptr); }
+
+ProductionCalendar::ProductionCalendar(const std::vector<TableYear>& user_years, FilePath user_file)
+    : user_file_(std::move(user_file)) {
+    Build(BuiltInYears(), &user_years);
+}
+
+void ProductionCalendar::Build(const std::vector<TableYear>& built_in, const std::vector<TableYear>* user_years) {
+    notes_.assign(std::begin(kRuleNotes), std::end(kRuleNotes));
+    std::unordered_map<std::string, std::uint32_t> note_index;
+    for (std::uint32_t i = 0; i < notes_.size(); ++i) note_index.emplace(notes_[i], i);
+    const auto note = [&](const std::string& text) {
+        const auto [it, added] = note_index.emplace(text, static_cast<std::uint32_t>(notes_.size()));
+        if (added) notes_.push_back(text);
+        return it->second;
+    };
+
+    const auto make_year = [](int year, const std::vector<GivenDay>& days) {
+        const std::int32_t first = JanuaryFirst(year);
+        Year y;
+        y.entries.reserve(days.size());
+        for (const GivenDay& d : days) {
+            const bool weekend = IsWeekend(first + d.day_of_year);
+            Entry e;
+            e.day_of_year = static_cast<std::uint16_t>(d.day_of_year);
+            e.kind = d.kind;
+            e.hours = static_cast<std::uint8_t>(HoursOf(d.kind, weekend));
+            e.moved_from = d.moved_from;
+            e.note = d.note;
+            y.entries.push_back(e);
+            y.work_change.push_back(y.work_change.back() + (e.hours > 0) - !weekend);
+            y.hours_change.push_back(y.hours_change.back() + e.hours - (weekend ? 0 : 8));
+        }
+        // Where a day off moved from one of the year's days went, for that day's tooltip.
+        for (const Entry& e : y.entries) {
+            if (e.moved_from == 0) continue;
+            const std::int32_t from = e.day_of_year + e.moved_from;
+            const auto source = std::lower_bound(y.entries.begin(), y.entries.end(), from,
+                                                 [](const Entry& x, std::int32_t d) { return x.day_of_year < d; });
+            if (source != y.entries.end() && source->day_of_year == from && source->moved_to == 0) {
+                source->moved_to = -e.moved_from;
+            }
+        }
+        return y;
+    };
+
+    // The rule years are the same for every calendar: made once.
+    static const std::vector<Year> rule_years = [&] {
+        std::vector<Year> years;
+        years.reserve(kCycleYears);
+        for (int year = 1; year <= kCycleYears; ++year) years.push_back(make_year(year, RuleDays(year)));
+        return years;
+    }();
+    rule_years_ = &rule_years;
+
+    // The table: the built-in years, and the user's over them.
+    std::map<int, const TableYear*> table;
+    for (const TableYear& y : built_in) table[y.year] = &y;
+    from_user_.assign(kLastYear + 1, false);
+    if (user_years != nullptr) {
+        for (const TableYear& y : *user_years) {
+            table[y.year] = &y;
+            from_user_[static_cast<std::size_t>(y.year)] = true;
+        }
+    }
+    table_years_.clear();
+    table_index_.assign(kLastYear + 1, -1);
+    for (const auto& [year, t] : table) {
+        const std::int32_t first = JanuaryFirst(year);
+        std::vector<GivenDay> days;
+        for (const TableDay& d : t->days) {
+            const std::int32_t day = detail::DayNumber(static_cast<std::uint32_t>(year),
+                                                       static_cast<std::uint32_t>(d.month),
+                                                       static_cast<std::uint32_t>(d.day));
+            const std::int32_t from =
+                d.moved_from ? static_cast<std::int32_t>(*d.moved_from) - day : 0;
+            days.push_back({day - first, d.kind, d.note.empty() ? kNoNote : note(d.note), from});
+        }
+        table_index_[static_cast<std::size_t>(year)] = static_cast<std::int16_t>(table_years_.size());
+        table_years_.push_back(make_year(year, days));
+    }
+
+    // Working days and hours before each year: those of the rules alone
+    // (made once), with what each table year changes against its rule year
+    // carried into the years after it.
+    struct Sums {
+        std::vector<std::int32_t> work, hours;
+    };
+    static const Sums rule_sums = [] {
+        Sums sums{std::vector<std::int32_t>(kLastYear + 2), std::vector<std::int32_t>(kLastYear + 2)};
+        for (int year = 1; year <= kLastYear; ++year) {
+            const std::int32_t weekdays = WeekdaysBefore(JanuaryFirst(year + 1)) - WeekdaysBefore(JanuaryFirst(year));
+            const Year& y = rule_years[static_cast<std::size_t>((year - 1) % kCycleYears)];
+            const auto i = static_cast<std::size_t>(year);
+            sums.work[i + 1] = sums.work[i] + weekdays + y.work_change.back();
+            sums.hours[i + 1] = sums.hours[i] + 8 * weekdays + y.hours_change.back();
+        }
+        return sums;
+    }();
+    work_before_year_ = rule_sums.work;
+    hours_before_year_ = rule_sums.hours;
+    std::vector<std::int32_t> work_change(kLastYear + 2), hours_change(kLastYear + 2);
+    rule_ranges_.clear();
+    int next_rule_year = 1;
+    for (const auto& [year, t] : table) {
+        const Year& rules = rule_years[static_cast<std::size_t>((year - 1) % kCycleYears)];
+        const Year& y = table_years_[static_cast<std::size_t>(table_index_[static_cast<std::size_t>(year)])];
+        work_change[static_cast<std::size_t>(year) + 1] = y.work_change.back() - rules.work_change.back();
+        hours_change[static_cast<std::size_t>(year) + 1] = y.hours_change.back() - rules.hours_change.back();
+        if (year > next_rule_year) rule_ranges_.push_back({next_rule_year, year - 1});
+        next_rule_year = year + 1;
+    }
+    if (next_rule_year <= kLastYear) rule_ranges_.push_back({next_rule_year, kLastYear});
+    std::int32_t work = 0, hours = 0;
+    for (std::size_t i = 1; i < work_before_year_.size(); ++i) {
+        work += work_change[i];
+        hours += hours_change[i];
+        work_before_year_[i] += work;
+        hours_before_year_[i] += hours;
+    }
+}
+
+const ProductionCalendar::Year& ProductionCalendar::YearData(int year) const {
+    const std::int16_t index = table_index_[static_cast<std::size_t>(year)];
+    return index >= 0 ? table_years_[static_cast<std::size_t>(index)]
+                       : (*rule_years_)[static_cast<std::size_t>((year - 1) % kCycleYears)];
+}
+
+namespace {
+
+// The first entry at or after the given day of the year.
+template <class Entries>
+auto EntryAtOrAfter(const Entries& entries, std::int32_t day_of_year) {
+    return std::lower_bound(entries.begin(), entries.end(), day_of_year,
+                            [](const auto& e, std::int32_t d) { return e.day_of_year < d; });
+}
+
+}  // namespace
+
+std::int32_t ProductionCalendar::WorkBefore(std::int32_t day) const {
+    if (day > kLastDay) return work_before_year_.back();
+    const int year = YearOfDay(day);
+    const std::int32_t first = JanuaryFirst(year);
+    const Year& y = YearData(year);
+    const auto i = EntryAtOrAfter(y.entries, day - first) - y.entries.begin();
+    return work_before_year_[static_cast<std::size_t>(year)] + WeekdaysBefore(day) - WeekdaysBefore(first) +
+           y.work_change[static_cast<std::size_t>(i)];
+}
+
+std::int32_t ProductionCalendar::HoursBefore(std::int32_t day) const {
+    if (day > kLastDay) return hours_before_year_.back();
+    const int year = YearOfDay(day);
+    const std::int32_t first = JanuaryFirst(year);
+    const Year& y = YearData(year);
+    const auto i = EntryAtOrAfter(y.entries, day - first) - y.entries.begin();
+    return hours_before_year_[static_cast<std::size_t>(year)] + 8 * (WeekdaysBefore(day) - WeekdaysBefore(first)) +
+           y.hours_change[static_cast<std::size_t>(i)];
+}
+
+// The k-th working day from 1 January of year 1 on, 1 <= k <= the total.
+std::int32_t ProductionCalendar::KthWorkingDay(std::int64_t k) const {
+    // The year: the first whose end has k working days behind it.
+    const auto end = std::lower_bound(work_before_year_.begin() + 2, work_before_year_.end(), k);
+    const int year = static_cast<int>(end - work_before_year_.begin()) - 1;
+    // The day: the first whose end has k working days behind it.
+    const std::int32_t first = JanuaryFirst(year);
+    const Year& y = YearData(year);
+    const std::int64_t in_year = k - work_before_year_[static_cast<std::size_t>(year)];
+    std::int32_t low = first;
+    std::int32_t high = JanuaryFirst(year + 1) - 1;
+    while (low < high) {
+        const std::int32_t mid = low + (high - low) / 2;
+        const auto i = EntryAtOrAfter(y.entries, mid + 1 - first) - y.entries.begin();
+        if (WeekdaysBefore(mid + 1) - WeekdaysBefore(first) + y.work_change[static_cast<std::size_t>(i)] >= in_year) {
+            high = mid;
+        } else {
+            low = mid + 1;
+        }
+    }
+    return low;
+}
+
+DayInfo ProductionCalendar::Describe(TDateTime date) const {
+    const std::int32_t day = DayOf(date);
+    const int year = YearOfDay(day);
+    const std::int32_t first = JanuaryFirst(year);
+    const Year& y = YearData(year);
+    const bool weekend = IsWeekend(day);
+    DayInfo info;
+    info.from_table = table_index_[static_cast<std::size_t>(year)] >= 0;
+    const auto e = EntryAtOrAfter(y.entries, day - first);
+    if (e == y.entries.end() || e->day_of_year != day - first) {
+        info.kind = weekend ? DayKind::kWeekend : DayKind::kOrdinary;
+        info.hours = weekend ? 0 : 8;
+        info.working = !weekend;
+        return info;
+    }
+    info.kind = e->kind;
+    info.hours = e->hours;
+    info.working = e->hours > 0;
+    const std::string& note = notes_[e->note];
+    const bool saturday = (day - kFirstDay) % 7 == 5;
+    const std::string moved_to = e->moved_to != 0 ? "выходной перенесён на " + DateText(day + e->moved_to) : "";
+    std::string& text = info.tooltip;
+    switch (e->kind) {
+    case DayKind::kHoliday:
+        text = note;
+        if (!moved_to.empty()) text += " (" + moved_to + ")";
+        break;
+    case DayKind::kMovedDayOff:
+        text = "Перенесённый выходной";
+        if (e->moved_from != 0) text += " (с " + DateText(day + e->moved_from) + ")";
+        break;
+    case DayKind::kWorkingWeekend:
+        text = saturday ? "Рабочая суббота" : "Рабочее воскресенье";
+        if (!moved_to.empty()) text += " (" + moved_to + ")";
+        break;
+    case DayKind::kShort: {
+        text = "Сокращённый рабочий день";
+        std::string why = weekend ? (saturday ? "рабочая суббота" : "рабочее воскресенье") : "";
+        if (!moved_to.empty()) why += (why.empty() ? "" : ", ") + moved_to;
+        if (!why.empty()) text += " (" + why + ")";
+        break;
+    }
+    case DayKind::kDecree:
+    case DayKind::kDecreeShort: {
+        const std::string decree = weekend ? "ерабочий день по указу Президента, выходной"
+                                   : "ерабочий день с сохранением заработной платы по указу Президента; в норме "
+                                     "рабочего времени — " +
+                                         std::string(e->kind == DayKind::kDecree ? "рабочий день"
+                                                                                 : "сокращённый рабочий день");
+        text = note.empty() ? "Н" + decree : note + ": н" + decree;
+        break;
+    }
+    case DayKind::kOrdinary:
+    case DayKind::kWeekend:
+        break;
+    }
+    return info;
+}
+
+DayCount ProductionCalendar::Count(TDateTime a, TDateTime b) const {
+    std::int32_t low = DayOf(a);
+    std::int32_t high = DayOf(b);
+    if (low > high) std::swap(low, high);
+    DayCount count;
+    count.working_days = WorkBefore(high + 1) - WorkBefore(low);
+    count.days_off = high - low + 1 - count.working_days;
+    count.working_hours = HoursBefore(high + 1) - HoursBefore(low);
+    const int first_year = YearOfDay(low);
+    const int last_year = YearOfDay(high);
+    auto r = std::lower_bound(rule_ranges_.begin(), rule_ranges_.end(), first_year,
+                              [](const YearRange& x, int year) { return x.last < year; });
+    for (; r != rule_ranges_.end() && r->first <= last_year; ++r) {
+        count.years_by_rules.push_back({std::max(r->first, first_year), std::min(r->last, last_year)});
+    }
+    return count;
+}
+
+TDateTime ProductionCalendar::AddWorkingDays(TDateTime base, std::int32_t n) const {
+    const std::int32_t day = DayOf(base);
+    if (n == 0) return base;
+    // The working days up to the result, counted from 1 January of year 1.
+    const std::int64_t k = n > 0 ? std::int64_t{WorkBefore(day + 1)} + n : std::int64_t{WorkBefore(day)} + n + 1;
+    if (k < 1 || k > TotalWorkingDays()) throw EConvertError(kOutOfRange);
+    return WithTimeOf(base, KthWorkingDay(k));
+}
+
+TDateTime ProductionCalendar::NextWorkingDay(TDateTime date) const {
+    const std::int32_t day = DayOf(date);
+    const std::int32_t before = WorkBefore(day);
+    if (WorkBefore(day + 1) > before) return date;
+    if (before >= TotalWorkingDays()) throw EConvertError(kOutOfRange);
+    return WithTimeOf(date, KthWorkingDay(std::int64_t{before} + 1));
+}
+
+std::vector<YearRange> ProductionCalendar::TableYears() const {
+    return YearsWhere([&](int year) { return table_index_[static_cast<std::size_t>(year)] >= 0; });
+}
+
+std::vector<YearRange> ProductionCalendar::UserFileYears() const {
+    return YearsWhere([&](int year) { return from_user_[static_cast<std::size_t>(year)]; });
+}
+
+std::string CalendarLoad::Error::Text() const {
+    std::string text = "Файл " + DisplayPath(file);
+    text += line > 0 ? ", строка " + std::to_string(line) + ": " : ": ";
+    text += reason;
+    text += ". Используется встроенный производственный календарь.";
+    return text;
+}
+
+CalendarLoad LoadProductionCalendar(const FilePath& user_file) {
+    const auto failed = [&](int line, std::string reason) {
+        return CalendarLoad{ProductionCalendar(), CalendarLoad::Error{user_file, line, std::move(reason)}};
+    };
+    try {
+        const FileBytes file = ReadFileBounded(user_file);
+        switch (file.status) {
+        case FileBytes::Status::kMissing:
+            return CalendarLoad{ProductionCalendar(), std::nullopt};
+        case FileBytes::Status::kTooLarge:
+            return failed(0, std::string("он больше ") + kMaxReadSizeText + ", программа не читает его");
+        case FileBytes::Status::kUnreadable:
+            return failed(0, "его не удаётся прочитать");
+        case FileBytes::Status::kRead:
+            break;
+        }
+        const TableText table = ReadCalendarTable(file.bytes);
+        if (!table.Taken()) return failed(table.error_line, table.error);
+        return CalendarLoad{ProductionCalendar(table.years, user_file), std::nullopt};
+    } catch (const std::bad_alloc&) {
+        return failed(0, "для него не хватает памяти");
+    }
+}
+
+}  // namespace orv::prodcal
