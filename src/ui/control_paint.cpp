@@ -137,8 +137,7 @@ void CheckGlyph(HDC dc, const RECT& box, Glyph kind, bool checked, bool accent, 
         Frame(dc, box, edge);
         if (checked) {
             // A tick: down from the left to a point low in the middle, then up to the right.
-            const HPEN pen = CreatePen(PS_SOLID, size >= 16 ? 3 : 2, mark);
-            const HGDIOBJ old_pen = SelectObject(dc, pen);
+            const HGDIOBJ old_pen = SelectObject(dc, palette::Pen(mark, size >= 16 ? 3 : 2));
             const POINT tick[] = {
                 {box.left + size * 3 / 13, box.top + size * 6 / 13},
                 {box.left + size * 5 / 13, box.top + size * 9 / 13},
@@ -146,31 +145,20 @@ void CheckGlyph(HDC dc, const RECT& box, Glyph kind, bool checked, bool accent, 
             };
             Polyline(dc, tick, 3);
             SelectObject(dc, old_pen);
-            DeleteObject(pen);
         }
         return;
     }
-    const HPEN pen = CreatePen(PS_SOLID, 1, edge);
-    const HBRUSH brush = CreateSolidBrush(face);
-    const HGDIOBJ old_pen = SelectObject(dc, pen);
-    const HGDIOBJ old_brush = SelectObject(dc, brush);
+    const HGDIOBJ old_pen = SelectObject(dc, palette::Pen(edge));
+    const HGDIOBJ old_brush = SelectObject(dc, palette::Brush(face));
     Ellipse(dc, box.left, box.top, box.right, box.bottom);
-    SelectObject(dc, old_brush);
-    DeleteObject(brush);
     if (checked) {
-        const HBRUSH dot = CreateSolidBrush(mark);
-        const HPEN dot_pen = CreatePen(PS_SOLID, 1, mark);
-        SelectObject(dc, dot);
-        SelectObject(dc, dot_pen);
+        SelectObject(dc, palette::Brush(mark));
+        SelectObject(dc, palette::Pen(mark));
         const int inset = size * 4 / 13;
         Ellipse(dc, box.left + inset, box.top + inset, box.right - inset, box.bottom - inset);
-        SelectObject(dc, old_brush);
-        SelectObject(dc, pen);
-        DeleteObject(dot);
-        DeleteObject(dot_pen);
     }
+    SelectObject(dc, old_brush);
     SelectObject(dc, old_pen);
-    DeleteObject(pen);
 }
 
 std::optional<LRESULT> HandlePress(HWND hwnd, PressState& state, UINT message, WPARAM wparam, LPARAM lparam,

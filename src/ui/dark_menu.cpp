@@ -215,9 +215,7 @@ bool Measure(HWND owner, MEASUREITEMSTRUCT& item) {
 }
 
 void FillRectWith(HDC dc, const RECT& r, COLORREF color) {
-    const HBRUSH brush = CreateSolidBrush(color);
-    FillRect(dc, &r, brush);
-    DeleteObject(brush);
+    FillRect(dc, &r, palette::Brush(color));
 }
 
 // A tick centred in r.
@@ -225,11 +223,9 @@ void DrawCheckMark(HDC dc, const RECT& r, COLORREF color, int dpi) {
     const int cx = (r.left + r.right) / 2;
     const int cy = (r.top + r.bottom) / 2;
     const POINT points[] = {{cx - Scale(4, dpi), cy}, {cx - Scale(1, dpi), cy + Scale(3, dpi)}, {cx + Scale(5, dpi), cy - Scale(3, dpi)}};
-    const HPEN pen = CreatePen(PS_SOLID, std::max(2, Scale(2, dpi)), color);
-    const HGDIOBJ old_pen = SelectObject(dc, pen);
+    const HGDIOBJ old_pen = SelectObject(dc, palette::Pen(color, std::max(2, Scale(2, dpi))));
     Polyline(dc, points, 3);
     SelectObject(dc, old_pen);
-    DeleteObject(pen);
 }
 
 // A round dot centred in r: the mark of a radio item.
@@ -237,15 +233,11 @@ void DrawRadioMark(HDC dc, const RECT& r, COLORREF color, int dpi) {
     const int cx = (r.left + r.right) / 2;
     const int cy = (r.top + r.bottom) / 2;
     const int radius = Scale(3, dpi);
-    const HBRUSH brush = CreateSolidBrush(color);
-    const HPEN pen = CreatePen(PS_SOLID, 1, color);
-    const HGDIOBJ old_brush = SelectObject(dc, brush);
-    const HGDIOBJ old_pen = SelectObject(dc, pen);
+    const HGDIOBJ old_brush = SelectObject(dc, palette::Brush(color));
+    const HGDIOBJ old_pen = SelectObject(dc, palette::Pen(color));
     Ellipse(dc, cx - radius, cy - radius, cx + radius + 1, cy + radius + 1);
     SelectObject(dc, old_pen);
     SelectObject(dc, old_brush);
-    DeleteObject(pen);
-    DeleteObject(brush);
 }
 
 // A small triangle pointing right, centred in r.
@@ -254,15 +246,11 @@ void DrawSubmenuArrow(HDC dc, const RECT& r, COLORREF color, int dpi) {
     const int cy = (r.top + r.bottom) / 2;
     const int half = Scale(4, dpi);
     const POINT points[] = {{cx - half / 2, cy - half}, {cx + half / 2, cy}, {cx - half / 2, cy + half}};
-    const HBRUSH brush = CreateSolidBrush(color);
-    const HPEN pen = CreatePen(PS_SOLID, 1, color);
-    const HGDIOBJ old_brush = SelectObject(dc, brush);
-    const HGDIOBJ old_pen = SelectObject(dc, pen);
+    const HGDIOBJ old_brush = SelectObject(dc, palette::Brush(color));
+    const HGDIOBJ old_pen = SelectObject(dc, palette::Pen(color));
     Polygon(dc, points, 3);
     SelectObject(dc, old_pen);
     SelectObject(dc, old_brush);
-    DeleteObject(pen);
-    DeleteObject(brush);
 }
 
 // The system frames a popup menu in its light grey: the frame is drawn over
@@ -283,7 +271,7 @@ void DarkenPopupBorder(HDC item_dc) {
     RECT client{};
     GetClientRect(popup, &client);
     const RECT whole{0, 0, window.right - window.left, window.bottom - window.top};
-    const HBRUSH frame = CreateSolidBrush(palette::kMenuFrame);
+    const HBRUSH frame = palette::Brush(palette::kMenuFrame);
     if (EqualRect(&client, &whole) && origin.x == window.left && origin.y == window.top) {
         const HDC dc = GetDC(popup);
         FrameRect(dc, &client, frame);
@@ -296,7 +284,6 @@ void DarkenPopupBorder(HDC item_dc) {
         FrameRect(dc, &whole, frame);
         ReleaseDC(popup, dc);
     }
-    DeleteObject(frame);
 }
 
 bool Draw(HWND owner, const DRAWITEMSTRUCT& item) {
@@ -319,9 +306,7 @@ bool Draw(HWND owner, const DRAWITEMSTRUCT& item) {
     // one only gets a frame, it cannot be chosen.
     FillRectWith(dc, r, highlighted && !disabled ? palette::kMenuHot : palette::kMenu);
     if (highlighted && disabled) {
-        const HBRUSH frame = CreateSolidBrush(palette::kFrameLight);
-        FrameRect(dc, &r, frame);
-        DeleteObject(frame);
+        FrameRect(dc, &r, palette::Brush(palette::kFrameLight));
     }
     if (look.Separator()) {
         const int y = (r.top + r.bottom) / 2;

@@ -335,12 +335,8 @@ void TsDateEdit::UpdateCaret() {
 
 void TsDateEdit::Paint(HDC dc, const RECT& client) {
     // Black field inside a thin frame: light edge, or the accent when focused.
-    const HBRUSH black = CreateSolidBrush(palette::kBlack);
-    FillRect(dc, &client, black);
-    DeleteObject(black);
-    const HBRUSH frame = CreateSolidBrush(focused_ ? palette::kAccentHot : palette::kFrameLight);
-    FrameRect(dc, &client, frame);
-    DeleteObject(frame);
+    FillRect(dc, &client, palette::Brush(palette::kBlack));
+    FrameRect(dc, &client, palette::Brush(focused_ ? palette::kAccentHot : palette::kFrameLight));
 
     LayoutText(dc);
     const std::wstring text = WideOf(editor_.Text());
@@ -357,9 +353,7 @@ void TsDateEdit::Paint(HDC dc, const RECT& client) {
     if (editor_.HasSelection() && focused_) {
         RECT sel{char_x_[editor_.SelectionStart()], top, char_x_[editor_.SelectionEnd()], top + tm.tmHeight};
         IntersectRect(&sel, &sel, &inner);
-        const HBRUSH accent = CreateSolidBrush(palette::kAccent);
-        FillRect(dc, &sel, accent);
-        DeleteObject(accent);
+        FillRect(dc, &sel, palette::Brush(palette::kAccent));
         SetTextColor(dc, palette::kWhite);
         ExtTextOutW(dc, char_x_[0], top, ETO_CLIPPED, &sel, text.c_str(), static_cast<UINT>(text.size()), nullptr);
     }

@@ -36,6 +36,12 @@ constexpr COLORREF Tint(COLORREF c, int amount) {
     return RGB(mix(GetRValue(c)), mix(GetGValue(c)), mix(GetBValue(c)));
 }
 
+// A solid brush and a solid pen of the colour, made on first use and kept
+// for the program's life, shared by every paint: never deleted by a caller.
+// (The look has a handful of colours, so a few GDI objects in all.)
+HBRUSH Brush(COLORREF color);
+HPEN Pen(COLORREF color, int width = 1);
+
 // A font of the given character height in pixels at 96 DPI (the layouts'
 // "height"), scaled to dpi. The caller owns the font; the controls share
 // theirs instead (SharedFont, ui/font_cache.h).

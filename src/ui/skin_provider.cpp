@@ -60,12 +60,10 @@ void TsSkinProvider::PaintTitleButton() {
         return;
     }
     RECT r = TitleButtonRect();
-    const HBRUSH face = CreateSolidBrush(pressed_look_ ? palette::kAccent : palette::kWindow);
-    FillRect(dc, &r, face);
-    DeleteObject(face);
+    FillRect(dc, &r, palette::Brush(pressed_look_ ? palette::kAccent : palette::kWindow));
     // Raised (or pressed) edge in the skin's colours.
-    const HPEN light = CreatePen(PS_SOLID, 1, pressed_look_ ? palette::kFrameDark : palette::kFrameLight);
-    const HPEN dark = CreatePen(PS_SOLID, 1, pressed_look_ ? palette::kFrameLight : palette::kFrameDark);
+    const HPEN light = palette::Pen(pressed_look_ ? palette::kFrameDark : palette::kFrameLight);
+    const HPEN dark = palette::Pen(pressed_look_ ? palette::kFrameLight : palette::kFrameDark);
     const HGDIOBJ old = SelectObject(dc, light);
     MoveToEx(dc, r.left, r.bottom - 1, nullptr);
     LineTo(dc, r.left, r.top);
@@ -74,10 +72,8 @@ void TsSkinProvider::PaintTitleButton() {
     LineTo(dc, r.right - 1, r.bottom - 1);
     LineTo(dc, r.left - 1, r.bottom - 1);
     SelectObject(dc, old);
-    DeleteObject(light);
-    DeleteObject(dark);
     // A small bar chart: the statistics behind the button.
-    const HBRUSH bars = CreateSolidBrush(palette::kText);
+    const HBRUSH bars = palette::Brush(palette::kText);
     const int w = r.right - r.left;
     const int h = r.bottom - r.top;
     const int bar = w >= 14 ? 2 : 1;
@@ -88,7 +84,6 @@ void TsSkinProvider::PaintTitleButton() {
         RECT b{x, base - heights[i], x + bar, base};
         FillRect(dc, &b, bars);
     }
-    DeleteObject(bars);
     ReleaseDC(form_, dc);
 }
 
