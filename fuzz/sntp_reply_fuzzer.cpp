@@ -4,7 +4,9 @@
 //                 sender (bit 1: another port rather than another address),
 //                 bit 2 the server asked is an IPv6 one, bit 3 the request's
 //                 transmit value is written into the datagram's origin field
-//                 (the reply echoes it; a fuzzer seldom guesses 64 bits)
+//                 (the reply echoes it; a fuzzer seldom guesses 64 bits),
+//                 bits 4-7 the precision of our clock: 2^(2n) units of
+//                 2^-32 s, from one unit to a quarter of a second
 //   bytes 1-8     the request's transmit value (big-endian, as all below)
 //   bytes 9-16    T1, our send time
 //   bytes 17-24   T4 - T1, our wait (modulo 2^64)
@@ -13,7 +15,8 @@
 // CheckReply is held against the rules worked out a second way: the fields
 // read bit by bit, the checks in their order, and offset and round trip
 // computed from the four timestamps in 128 bits, where nothing wraps but
-// the timestamps themselves. The decoded packet must encode back to the
+// the timestamps themselves, a round trip below the precision taken as the
+// precision. The decoded packet must encode back to the
 // datagram's first 48 bytes, a kiss must carry its code in printable
 // characters, and the offset in nanoseconds must be the exact value rounded.
 #include <algorithm>
@@ -105,7 +108,7 @@ struct Expected {
 };
 
 Expected ByTheRules(const std::vector<std::uint8_t>& d, bool same_sender, NtpTimestamp sent, NtpTimestamp t1,
-                    NtpTimestamp t4) {
+                    NtpTimestamp t4, Wide precision) {
     Expected e;
     if (d.size() < 48) {
         e.fault = ReplyFault::kShort;
@@ -134,12 +137,10 @@ Expected ByTheRules(const std::vector<std::uint8_t>& d, bool same_sender, NtpTim
         e.fault = ReplyFault::kZeroReceive;
     } else {
         const Wide held = Between(t3, t2);
-        e.round_trip = Between(t4, t1) - held;
+        e.round_trip = std::max(Between(t4, t1) - held, precision);
         e.offset = FloorDivide(Between(t2, t1) + Between(t3, t4), 2);
         if (held < 0) {
             e.fault = ReplyFault::kServerReversed;
-        } else if (e.round_trip < 0 || e.round_trip > INT64_MAX) {
-            e.fault = ReplyFault::kNegativeRoundTrip;
         }
     }
     return e;
@@ -173,6 +174,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const NtpTimestamp sent = Read64(&scene[1]);
     const NtpTimestamp t1 = Read64(&scene[9]);
     const NtpTimestamp t4 = t1 + Read64(&scene[17]);
+    const NtpDuration precision = NtpDuration{1} << (2 * (how >> 4));
     if ((how & 8) != 0 && datagram.size() >= 32) Write64(&datagram[24], sent);
 
     NetAddress asked = IPv4Address(192, 0, 2, 1, 123);
@@ -190,10 +192,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
     }
 
-    const ReplyCheck check = CheckReply(datagram, sender, asked, sent, t1, t4);
-    const Expected expected = ByTheRules(datagram, same_sender, sent, t1, t4);
+    const ReplyCheck check = CheckReply(datagram, sender, asked, sent, t1, t4, precision);
+    const Expected expected = ByTheRules(datagram, same_sender, sent, t1, t4, precision);
     const std::string scene_text = "datagram of " + std::to_string(datagram.size()) + " bytes, sent " + Hex(sent) +
-                                   ", T1 " + Hex(t1) + ", T4 " + Hex(t4);
+                                   ", T1 " + Hex(t1) + ", T4 " + Hex(t4) + ", precision " +
+                                   std::to_string(precision);
 
     FUZZ_CHECK(check.fault == expected.fault, scene_text + ": fault " + std::to_string(static_cast<int>(check.fault)) +
                                                   ", the rules give " +
@@ -234,7 +237,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                    scene_text + ": offset " + std::to_string(x.offset) + ", round trip " +
                        std::to_string(x.round_trip) + "; 128 bits give " + WideText(expected.offset) + ", " +
                        WideText(expected.round_trip));
-        FUZZ_CHECK(x.round_trip >= 0, scene_text);
+        FUZZ_CHECK(x.round_trip >= precision && x.round_trip > 0, scene_text);
         // The offset in nanoseconds: the exact value, halves rounded up.
         const Wide nanos = FloorDivide(expected.offset * 1000000000 + (Wide{1} << 31), Wide{1} << 32);
         FUZZ_CHECK(DurationToNanos(x.offset) == nanos, scene_text + ": offset " + std::to_string(x.offset) +

@@ -1,5 +1,7 @@
 #include "sntp/ntp_packet.h"
 
+#include <algorithm>
+
 namespace orv::sntp {
 namespace {
 
@@ -92,8 +94,8 @@ bool IsDropped(ReplyFault fault) {
     return fault == ReplyFault::kShort || fault == ReplyFault::kForeignSender || fault == ReplyFault::kOriginMismatch;
 }
 
-bool ComputeExchange(NtpTimestamp t1, NtpTimestamp t2, NtpTimestamp t3, NtpTimestamp t4, Exchange& out,
-                     ReplyFault& fault) {
+bool ComputeExchange(NtpTimestamp t1, NtpTimestamp t2, NtpTimestamp t3, NtpTimestamp t4, NtpDuration precision,
+                     Exchange& out, ReplyFault& fault) {
     const NtpDuration outward = Difference(t2, t1);   // T2 - T1
     const NtpDuration backward = Difference(t3, t4);  // T3 - T4
     const NtpDuration elapsed = Difference(t4, t1);   // our wait
@@ -102,10 +104,27 @@ bool ComputeExchange(NtpTimestamp t1, NtpTimestamp t2, NtpTimestamp t3, NtpTimes
         fault = ReplyFault::kServerReversed;
         return false;
     }
+    // RFC 5905 clamps the round trip at the precision (section 8, and its
+    // reference code in A.5.1: delay = max(delay, precision)). A figure
+    // below it is below what the clocks can tell: on a fast path a server
+    // that states a turn-around longer than our clock saw the whole
+    // exchange take, or a clock too coarse to see the exchange at all,
+    // makes it zero or negative. The offset does not depend on it; such an
+    // answer is as good as any other, often the best of the lot.
+    //
+    // The floor is our own clock's precision, not the larger of ours and
+    // the server's precision field. The RFC's code does the same: the delay
+    // is clamped at the system's own precision (s.precision), while both
+    // precisions go into the dispersion, a separate figure. The round trip
+    // is a span our clock measured, and the field is only the server's
+    // unchecked word (anything up to 2^127 s), which would otherwise set the
+    // figure the exchanges are ranked by.
+    const NtpDuration floor = std::max<NtpDuration>(precision, 1);
     NtpDuration round_trip = 0;
-    if (!CheckedSubtract(elapsed, held, round_trip) || round_trip < 0) {
-        fault = ReplyFault::kNegativeRoundTrip;
-        return false;
+    // held >= 0, so the subtraction can only overflow downwards: below the
+    // floor as well.
+    if (!CheckedSubtract(elapsed, held, round_trip) || round_trip < floor) {
+        round_trip = floor;
     }
     out.t1 = t1;
     out.t2 = t2;
@@ -118,7 +137,7 @@ bool ComputeExchange(NtpTimestamp t1, NtpTimestamp t2, NtpTimestamp t3, NtpTimes
 }
 
 ReplyCheck CheckReply(const std::vector<std::uint8_t>& datagram, const NetAddress& sender, const NetAddress& asked,
-                      NtpTimestamp sent_transmit, NtpTimestamp t1, NtpTimestamp t4) {
+                      NtpTimestamp sent_transmit, NtpTimestamp t1, NtpTimestamp t4, NtpDuration precision) {
     ReplyCheck check;
     check.size = datagram.size();
     check.sender = sender;
@@ -148,7 +167,7 @@ ReplyCheck CheckReply(const std::vector<std::uint8_t>& datagram, const NetAddres
         check.fault = ReplyFault::kZeroTransmit;
     } else if (p.receive == 0) {
         check.fault = ReplyFault::kZeroReceive;
-    } else if (ComputeExchange(t1, p.receive, p.transmit, t4, check.exchange, check.fault)) {
+    } else if (ComputeExchange(t1, p.receive, p.transmit, t4, precision, check.exchange, check.fault)) {
         check.exchange.stratum = p.stratum;
         check.exchange.reference_id = p.reference_id;
         check.exchange.root_delay = ShortFormatDuration(p.root_delay);

@@ -4,7 +4,7 @@
 //   T1  our transmit time    (kept by us; the request carries a random value)
 //   T2  server's receive     T3  server's transmit     T4  our receive
 //   offset     = ((T2 - T1) + (T3 - T4)) / 2   (server's clock minus ours)
-//   round trip = (T4 - T1) - (T3 - T2)
+//   round trip = max((T4 - T1) - (T3 - T2), precision of our clock)
 #pragma once
 
 #include <array>
@@ -75,7 +75,6 @@ enum class ReplyFault {
     kZeroTransmit,    // transmit timestamp zero
     kZeroReceive,     // receive timestamp zero
     kServerReversed,  // server's transmit time before its receive time
-    kNegativeRoundTrip,
 };
 
 // Whether the datagram is dropped (not ours) rather than rejected.
@@ -103,14 +102,18 @@ struct ReplyCheck {
 
 // Checks a datagram received at t4 from sender as the reply to the request
 // sent to asked with the transmit value sent_transmit at our time t1, and
-// computes the exchange when it passes.
+// computes the exchange when it passes; precision is our clock's (see
+// ComputeExchange).
 ReplyCheck CheckReply(const std::vector<std::uint8_t>& datagram, const NetAddress& sender, const NetAddress& asked,
-                      NtpTimestamp sent_transmit, NtpTimestamp t1, NtpTimestamp t4);
+                      NtpTimestamp sent_transmit, NtpTimestamp t1, NtpTimestamp t4, NtpDuration precision);
 
 // Offset and round trip of four timestamps; false when the server's times
-// are reversed or the round trip is negative (then fault says which).
-bool ComputeExchange(NtpTimestamp t1, NtpTimestamp t2, NtpTimestamp t3, NtpTimestamp t4, Exchange& out,
-                     ReplyFault& fault);
+// are reversed (then fault says so). A round trip below precision, the
+// precision of the clock that read T1 and T4, negative ones included,
+// counts as that precision (a precision below one unit as one unit), as
+// RFC 5905 has it: the round trip is never below zero.
+bool ComputeExchange(NtpTimestamp t1, NtpTimestamp t2, NtpTimestamp t3, NtpTimestamp t4, NtpDuration precision,
+                     Exchange& out, ReplyFault& fault);
 
 // The exchange with the smallest round trip (the first of equals): its
 // offset is the least disturbed by the network. nullptr for none.

@@ -126,6 +126,9 @@ QueryResult SntpClient::AskAddress(const NetAddress& address, const QueryOptions
         result.failure = QueryFailure::kNetwork;
         return result;
     }
+    // Read before the first request: a clock measures its precision on
+    // first use, which must not fall between T1 and T4.
+    const NtpDuration precision = DurationFromNanos(clock_.PrecisionNanos());
     std::vector<Exchange> exchanges;
     std::optional<ReplyCheck> rejected;  // the last reply to a request of ours that failed
     std::optional<ReplyCheck> dropped;   // the last datagram dropped
@@ -190,7 +193,7 @@ QueryResult SntpClient::AskAddress(const NetAddress& address, const QueryOptions
             // T4 as soon as a datagram is there, and only then: the clock
             // is read just once on each side of the exchange.
             const NtpTimestamp t4 = TimestampFromUnixNanos(clock_.NowUnixNanos());
-            const ReplyCheck check = CheckReply(datagram, sender, address, transmit, t1, t4);
+            const ReplyCheck check = CheckReply(datagram, sender, address, transmit, t1, t4, precision);
             if (IsDropped(check.fault)) {
                 dropped = check;
                 continue;

@@ -12,7 +12,8 @@
 // of that address and puts it on the kiss list: it is not asked again while
 // the list lives. After give_up_after failed requests in a row without any
 // usable reply the address is given up. Of the usable exchanges the one with
-// the smallest round trip is kept.
+// the smallest round trip is kept; a round trip is never taken as less than
+// the precision of the clock (TimeSource::PrecisionNanos).
 //
 // Every wait is bounded and sliced, so a cancel is seen within 100 ms (name
 // resolution aside, which the system does in one call).

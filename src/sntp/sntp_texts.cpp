@@ -62,8 +62,6 @@ std::string FaultText(const ReplyCheck& check) {
         return "нет времени приёма (нулевая метка)";
     case ReplyFault::kServerReversed:
         return "время отправки раньше времени приёма";
-    case ReplyFault::kNegativeRoundTrip:
-        return "отрицательное время в пути";
     }
     return {};
 }

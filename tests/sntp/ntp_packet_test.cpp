@@ -65,6 +65,7 @@ protected:
     static constexpr NtpTimestamp kOurs = 0x5EED5EED12345678ull;
     static constexpr NtpTimestamp kT1 = S(1000);
     static constexpr NtpTimestamp kT4 = S(1000, 0x1999999A);  // +0.1 s
+    static constexpr NtpDuration kPrecision = kNtpSecond >> 20;  // our clock's, about a microsecond
     NetAddress server_ = IPv4Address(127, 0, 0, 1, 12300);
 
     NtpPacket Good() const {
@@ -79,7 +80,8 @@ protected:
     }
     ReplyCheck Check(const NtpPacket& p, const NetAddress& from) const {
         const auto bytes = EncodePacket(p);
-        return CheckReply(std::vector<std::uint8_t>(bytes.begin(), bytes.end()), from, server_, kOurs, kT1, kT4);
+        return CheckReply(std::vector<std::uint8_t>(bytes.begin(), bytes.end()), from, server_, kOurs, kT1, kT4,
+                          kPrecision);
     }
     ReplyCheck Check(const NtpPacket& p) const { return Check(p, server_); }
 };
@@ -123,9 +125,6 @@ TEST_F(ReplyTest, EveryRejectionAndItsReason) {
          "нет времени приёма (нулевая метка)"},
         {"reversed", [](NtpPacket& p) { p.transmit = p.receive - 1; }, ReplyFault::kServerReversed,
          "время отправки раньше времени приёма"},
-        // The server held the request 0.2 s, longer than our whole wait.
-        {"negative round trip", [](NtpPacket& p) { p.transmit = p.receive + 200 * kMs; },
-         ReplyFault::kNegativeRoundTrip, "отрицательное время в пути"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -147,6 +146,20 @@ TEST_F(ReplyTest, EveryRejectionAndItsReason) {
     }
 }
 
+TEST_F(ReplyTest, ATurnAroundLongerThanOurWaitIsUsedWithTheRoundTripAtOurPrecision) {
+    // The server states it held the request 0.2 s, longer than our whole
+    // wait of 0.1 s: a round trip of -0.1 s, below anything our clock can
+    // tell. The offset is ((5.05 - 0) + (5.25 - 0.1)) / 2 = 5.1 s.
+    NtpPacket p = Good();
+    p.transmit = p.receive + 200 * kMs;
+    const ReplyCheck check = Check(p);
+    ASSERT_EQ(check.fault, ReplyFault::kNone);
+    EXPECT_EQ(check.exchange.round_trip, kPrecision);
+    EXPECT_EQ(check.exchange.offset, HalfSum(Difference(p.receive, kT1), Difference(p.transmit, kT4)));
+    EXPECT_EQ(SignedMillisecondsText(check.exchange.offset), "+5100,000 мс");
+    EXPECT_EQ(FaultText(check), "");
+}
+
 TEST_F(ReplyTest, KissesAreOnlyBelievedInAReplyToOurRequest) {
     NtpPacket p = Good();
     p.stratum = 0;
@@ -161,14 +174,14 @@ TEST_F(ReplyTest, ShortForeignAndGarbageDatagramsAreDroppedNeverTrusted) {
     const auto good = EncodePacket(Good());
     for (std::size_t size : {0u, 1u, 20u, 47u}) {
         SCOPED_TRACE(size);
-        const ReplyCheck check =
-            CheckReply(std::vector<std::uint8_t>(good.begin(), good.begin() + size), server_, server_, kOurs, kT1, kT4);
+        const ReplyCheck check = CheckReply(std::vector<std::uint8_t>(good.begin(), good.begin() + size), server_,
+                                            server_, kOurs, kT1, kT4, kPrecision);
         EXPECT_EQ(check.fault, ReplyFault::kShort);
         EXPECT_TRUE(IsDropped(check.fault));
     }
-    EXPECT_EQ(FaultText(CheckReply(std::vector<std::uint8_t>(20, 0), server_, server_, kOurs, kT1, kT4)),
+    EXPECT_EQ(FaultText(CheckReply(std::vector<std::uint8_t>(20, 0), server_, server_, kOurs, kT1, kT4, kPrecision)),
               "слишком короткий пакет (20 байт вместо 48)");
-    EXPECT_EQ(FaultText(CheckReply(std::vector<std::uint8_t>(1, 0), server_, server_, kOurs, kT1, kT4)),
+    EXPECT_EQ(FaultText(CheckReply(std::vector<std::uint8_t>(1, 0), server_, server_, kOurs, kT1, kT4, kPrecision)),
               "слишком короткий пакет (1 байт вместо 48)");
     const ReplyCheck foreign = Check(Good(), IPv4Address(127, 0, 0, 1, 12301));
     EXPECT_EQ(foreign.fault, ReplyFault::kForeignSender);
@@ -176,7 +189,7 @@ TEST_F(ReplyTest, ShortForeignAndGarbageDatagramsAreDroppedNeverTrusted) {
     // Every one-byte pattern of a whole datagram: none is accepted.
     for (int value = 0; value < 256; ++value) {
         const std::vector<std::uint8_t> garbage(48, static_cast<std::uint8_t>(value));
-        EXPECT_NE(CheckReply(garbage, server_, server_, kOurs, kT1, kT4).fault, ReplyFault::kNone) << value;
+        EXPECT_NE(CheckReply(garbage, server_, server_, kOurs, kT1, kT4, kPrecision).fault, ReplyFault::kNone) << value;
     }
 }
 
@@ -185,29 +198,50 @@ TEST(Exchange, OffsetAndRoundTripOnKnownTimestamps) {
     auto at = [](std::int64_t seconds, std::uint32_t fraction = 0) {
         return static_cast<NtpTimestamp>(static_cast<std::uint64_t>(seconds) << 32) | fraction;
     };
+    constexpr NtpDuration us = kNtpSecond >> 20;  // a precision of about a microsecond
+    constexpr NtpDuration unit = 1;
     const struct {
         const char* what;
         NtpTimestamp t1, t2, t3, t4;
+        NtpDuration precision;  // of our clock
         NtpDuration offset, round_trip;
     } cases[] = {
-        {"in step", at(7), at(8), at(8), at(9), 0, 2 * kNtpSecond},
-        {"our clock 3 s ahead (negative offset)", at(10), at(8), at(8), at(12), -3 * kNtpSecond, 2 * kNtpSecond},
-        {"asymmetric: 1 s out, 3 s back", at(10), at(11), at(11), at(14), -kNtpSecond, 4 * kNtpSecond},
-        {"a half unit rounds down", at(0, 0), at(0, 1), at(0, 1), at(0, 1), 0, 1},
-        {"a negative half unit rounds down", at(0, 2), at(0, 2), at(0, 2), at(0, 3), -1, 1},
+        {"in step", at(7), at(8), at(8), at(9), us, 0, 2 * kNtpSecond},
+        {"our clock 3 s ahead (negative offset)", at(10), at(8), at(8), at(12), us, -3 * kNtpSecond, 2 * kNtpSecond},
+        {"asymmetric: 1 s out, 3 s back", at(10), at(11), at(11), at(14), us, -kNtpSecond, 4 * kNtpSecond},
+        {"a half unit rounds down", at(0, 0), at(0, 1), at(0, 1), at(0, 1), unit, 0, 1},
+        {"a negative half unit rounds down", at(0, 2), at(0, 2), at(0, 2), at(0, 3), unit, -1, 1},
         {"we are before the era end, the server after",
          at(era_end - 1), at(2), at(2), at(era_end + 1),  // our T4 already wrapped: 1
-         2 * kNtpSecond, 2 * kNtpSecond},
-        {"we are after the era end, the server before", at(3), at(era_end - 10), at(era_end - 10), at(5),
+         us, 2 * kNtpSecond, 2 * kNtpSecond},
+        {"we are after the era end, the server before", at(3), at(era_end - 10), at(era_end - 10), at(5), us,
          -14 * kNtpSecond, 2 * kNtpSecond},
         {"an hour behind across the era end", at(era_end - 1800), at(1800), at(1800, 0x80000000), at(era_end - 1799),
-         3599 * kNtpSecond + 0xC0000000, 0x80000000},
+         us, 3599 * kNtpSecond + 0xC0000000, 0x80000000},
+        // Round trips below the precision count as the precision; the
+        // offset is computed as ever.
+        {"the server states a turn-around (0.5 s) longer than our whole wait (0.25 s)", at(100), at(105),
+         at(105, 0x80000000), at(100, 0x40000000), us, 5 * kNtpSecond + 0x20000000, us},
+        {"equal timestamps: a clock too coarse to see the exchange", at(100), at(100), at(100), at(100),
+         kNtpSecond / 64, 0, kNtpSecond / 64},
+        {"one unit of wait across the era end", at(era_end - 1, 0xFFFFFFFF), at(era_end - 1, 0xFFFFFFFF),
+         at(era_end - 1, 0xFFFFFFFF), at(era_end), us, -1, us},
+        {"a round trip of exactly the precision stays", at(0), at(0), at(0), at(0, 4096), 4096, -2048, 4096},
+        {"one unit below it counts as the precision", at(0), at(0), at(0), at(0, 4095), 4096, -2048, 4096},
+        {"one unit above it stays", at(0), at(0), at(0), at(0, 4097), 4096, -2049, 4097},
+        {"our clock set back 1 s during the exchange", at(200), at(205), at(205), at(199), us,
+         5 * kNtpSecond + kNtpSecond / 2, us},
+        // T4 - T1 is -2^63 units: minus the turn-around it does not fit.
+        {"a wait so negative that the subtraction overflows", at(0), at(1), at(2), NtpTimestamp{1} << 63, us,
+         3 * (NtpDuration{1} << 31) - (NtpDuration{1} << 62), us},
+        {"a precision of zero counts as one unit", at(5), at(5), at(5), at(5), 0, 0, unit},
+        {"and so does a negative one", at(5), at(5), at(6), at(5), -us, kNtpSecond / 2, unit},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         Exchange e;
         ReplyFault fault = ReplyFault::kShort;
-        ASSERT_TRUE(ComputeExchange(c.t1, c.t2, c.t3, c.t4, e, fault));
+        ASSERT_TRUE(ComputeExchange(c.t1, c.t2, c.t3, c.t4, c.precision, e, fault));
         EXPECT_EQ(fault, ReplyFault::kNone);
         EXPECT_EQ(e.offset, c.offset);
         EXPECT_EQ(e.round_trip, c.round_trip);
@@ -217,9 +251,12 @@ TEST(Exchange, OffsetAndRoundTripOnKnownTimestamps) {
     // units, far below a microsecond).
     Exchange e;
     ReplyFault fault;
-    ASSERT_TRUE(ComputeExchange(at(100), at(105, 0x1999999A), at(105, 0x1C28F5C3), at(100, 0x35C28F5C), e, fault));
+    ASSERT_TRUE(ComputeExchange(at(100), at(105, 0x1999999A), at(105, 0x1C28F5C3), at(100, 0x35C28F5C), us, e, fault));
     EXPECT_EQ(MillisecondsText(e.round_trip), "200,000 мс");
     EXPECT_EQ(SignedMillisecondsText(e.offset), "+5000,000 мс");
+    // Clamping never lets a reversed server through.
+    EXPECT_FALSE(ComputeExchange(at(100), at(105, 1), at(105), at(101), us, e, fault));
+    EXPECT_EQ(fault, ReplyFault::kServerReversed);
 }
 
 TEST(Exchange, TheSmallestRoundTripIsKept) {

@@ -3,11 +3,13 @@
 // the offset is the server's, the round trip two steps.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <memory>
 #include <thread>
 #include <vector>
 
+#include "sntp/answer_trust.h"
 #include "sntp/network.h"
 #include "sntp/sntp_client.h"
 #include "sntp/sntp_texts.h"
@@ -95,6 +97,78 @@ TEST_F(ClientTest, TheExchangeWithTheSmallestRoundTripIsKept) {
     EXPECT_EQ(result.usable, 3);
     EXPECT_EQ(DurationToNanos(result.best.round_trip), 2 * kStep);
     EXPECT_EQ(DurationToNanos(result.best.offset), 42 * kMs);
+}
+
+TEST_F(ClientTest, AStatedTurnAroundLongerThanTheExchangeCostsNoAnswer) {
+    // The server reads the clock once, at T2, and states T3 = T2 + hold:
+    // the client's wait is two steps (20 ms), so the round trip is 20 ms
+    // minus the hold. The clock's precision here is 1 ms, apart from its
+    // step, so that the floor is seen for what it is. The offset comes out
+    // at the server's plus half the hold, whatever the round trip.
+    constexpr std::int64_t kPrecision = 1 * kMs;
+    const struct {
+        const char* what;
+        std::int64_t hold;
+        std::int64_t round_trip;
+    } cases[] = {
+        {"shorter than the wait", 5 * kMs, 15 * kMs},
+        {"the wait less exactly the precision", 19 * kMs, kPrecision},
+        {"the wait less half the precision", 19 * kMs + kMs / 2, kPrecision},
+        {"as long as the wait: equal times on both sides", 20 * kMs, kPrecision},
+        {"longer than the wait", 50 * kMs, kPrecision},
+        {"an hour", 3600 * 1000 * kMs, kPrecision},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        test::SteppingClock clock(kStart, kStep, kPrecision);
+        test::SntpTestServer server(*network_, clock);
+        ASSERT_TRUE(server.Running());
+        test::ServerScript script;
+        script.offset_nanos = -3 * kMs;
+        script.stated_hold_nanos = c.hold;
+        server.SetScript(script);
+        SntpClient client(*network_, clock, random_, kisses_);
+        const QueryResult result = client.Query(server.Text(), options_, cancel_, nullptr);
+        ASSERT_TRUE(result.Ok()) << FailureText(result);
+        EXPECT_EQ(result.requests, 4);
+        EXPECT_EQ(result.usable, 4);
+        ASSERT_EQ(result.exchanges.size(), 4u);
+        for (const Exchange& e : result.exchanges) {
+            EXPECT_EQ(DurationToNanos(e.round_trip), c.round_trip);
+            EXPECT_EQ(DurationToNanos(e.offset), -3 * kMs + c.hold / 2);
+        }
+        // Four agreeing answers: enough to set the clock by.
+        EXPECT_TRUE(CheckTrust(result.exchanges).Ok());
+    }
+}
+
+TEST(ClientOnTheSystemClock, EveryAnswerOfAServerStatingAMillisecondTurnAroundIsUsed) {
+    // The server answers at once and states a turn-around of 1 ms, more
+    // than a loopback exchange takes: measured, most round trips come out
+    // below zero. However long the exchanges take on this machine, each is
+    // used and none has a round trip below the clock's precision.
+    test::LoopbackNetwork network;
+    SystemTimeSource clock;
+    CountingRandom random;
+    KissList kisses;
+    test::SntpTestServer server(network, clock);
+    ASSERT_TRUE(server.Running());
+    test::ServerScript script;
+    script.stated_hold_nanos = 1 * kMs;
+    server.SetScript(script);
+    SntpClient client(network, clock, random, kisses);
+    QueryOptions options;
+    options.spacing_ms = 0;
+    std::atomic<bool> cancel{false};
+    const QueryResult result = client.Query(server.Text(), options, cancel, nullptr);
+    ASSERT_TRUE(result.Ok()) << FailureText(result);
+    EXPECT_EQ(result.requests, 4);
+    EXPECT_EQ(result.usable, 4);
+    const std::int64_t precision = clock.PrecisionNanos();
+    EXPECT_GT(precision, 0);
+    for (const Exchange& e : result.exchanges) {
+        EXPECT_GE(e.round_trip, std::max<NtpDuration>(DurationFromNanos(precision), 1));
+    }
 }
 
 TEST_F(ClientTest, ASamplesSettingAsksThatOften) {

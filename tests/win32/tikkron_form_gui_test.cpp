@@ -48,16 +48,6 @@ struct Box {
     std::string text;
 };
 
-// Answers a question box "No" (for EnumThreadWindows).
-BOOL CALLBACK AnswerNo(HWND hwnd, LPARAM) {
-    wchar_t cls[16];
-    GetClassNameW(hwnd, cls, 16);
-    if (std::wstring(cls) == L"#32770") {
-        PostMessageW(hwnd, WM_COMMAND, IDNO, 0);
-    }
-    return TRUE;
-}
-
 // Watches for the message boxes of this thread, notes their title and text
 // and answers each with the button the test chose.
 class BoxWatcher {
@@ -846,6 +836,18 @@ TEST(TikkronArguments, StartArgumentsAndTheElevatedCommandLine) {
 // ORV_SHOWCASE=idle|result|error|confirm|unusual: the last two leave the
 // question before setting the clock, or the second one about a jump of 20
 // hours, open).
+// Answers "No" to a question box (the system's dialog class) among a
+// thread's windows. A function of the system's calling convention, which a
+// lambda is not in the 32-bit build.
+BOOL CALLBACK AnswerQuestionNo(HWND hwnd, LPARAM) {
+    wchar_t cls[16];
+    GetClassNameW(hwnd, cls, 16);
+    if (std::wstring(cls) == L"#32770") {
+        PostMessageW(hwnd, WM_COMMAND, IDNO, 0);
+    }
+    return TRUE;
+}
+
 TEST_F(TikkronTest, DISABLED_Showcase) {
     const char* which = std::getenv("ORV_SHOWCASE");
     const std::string state = which != nullptr ? which : "result";
@@ -864,7 +866,7 @@ TEST_F(TikkronTest, DISABLED_Showcase) {
     const DWORD ui_thread = GetCurrentThreadId();
     std::thread closer([ui_thread, show_ms] {
         Sleep(static_cast<DWORD>(show_ms));
-        EnumThreadWindows(ui_thread, &AnswerNo, 0);
+        EnumThreadWindows(ui_thread, &AnswerQuestionNo, 0);
     });
     if (state == "confirm" || state == "unusual") {
         Script(server, {Answer::kGood}, state == "unusual" ? std::int64_t{20} * 3600 * 1000 * kMs : -1834 * kMs);

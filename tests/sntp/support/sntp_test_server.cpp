@@ -72,7 +72,8 @@ void SntpTestServer::Reply(const std::vector<std::uint8_t>& request, const NetAd
         script.offset_nanos =
             script.offsets[std::min<std::size_t>(static_cast<std::size_t>(index), script.offsets.size() - 1)];
     }
-    const NtpTimestamp t2 = TimestampFromUnixNanos(clock_.NowUnixNanos() + script.offset_nanos);
+    const std::int64_t t2_nanos = clock_.NowUnixNanos() + script.offset_nanos;
+    const NtpTimestamp t2 = TimestampFromUnixNanos(t2_nanos);
     if (answer == Answer::kSilent) {
         return;
     }
@@ -127,7 +128,9 @@ void SntpTestServer::Reply(const std::vector<std::uint8_t>& request, const NetAd
     default:
         break;
     }
-    reply.transmit = TimestampFromUnixNanos(clock_.NowUnixNanos() + script.offset_nanos);
+    reply.transmit = script.stated_hold_nanos
+                         ? TimestampFromUnixNanos(t2_nanos + *script.stated_hold_nanos)
+                         : TimestampFromUnixNanos(clock_.NowUnixNanos() + script.offset_nanos);
     if (answer == Answer::kZeroTransmit) {
         reply.transmit = 0;
     }

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -50,6 +51,10 @@ struct ServerScript {
     int stratum = 2;
     std::string kiss_code = "RATE";
     int late_ms = 0;
+    // When set: the turn-around the server states, T3 = T2 + this, with the
+    // clock read once (at T2) instead of again for T3. Longer than the
+    // client's whole wait, it makes a round trip below zero.
+    std::optional<std::int64_t> stated_hold_nanos;
 };
 
 class SntpTestServer {

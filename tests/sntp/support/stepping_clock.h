@@ -2,7 +2,8 @@
 // the one before, from a start the test chooses. Shared by the client and the
 // test server, it makes an exchange exact: the client reads T1, the server
 // T2 and T3, the client T4, one step apart each, so the round trip is two
-// steps and the offset exactly the server's.
+// steps and the offset exactly the server's. Its precision is its step,
+// unless the test states another.
 #pragma once
 
 #include <atomic>
@@ -14,8 +15,8 @@ namespace orv::test {
 
 class SteppingClock final : public sntp::TimeSource {
 public:
-    SteppingClock(std::int64_t start_unix_nanos, std::int64_t step_nanos)
-        : start_(start_unix_nanos), step_(step_nanos) {}
+    SteppingClock(std::int64_t start_unix_nanos, std::int64_t step_nanos, std::int64_t precision_nanos = 0)
+        : start_(start_unix_nanos), step_(step_nanos), precision_(precision_nanos > 0 ? precision_nanos : step_nanos) {}
 
     std::int64_t NowUnixNanos() override {
         const std::int64_t n = readings_.fetch_add(1);
@@ -23,6 +24,7 @@ public:
         last_.store(value);
         return value;
     }
+    std::int64_t PrecisionNanos() override { return precision_; }
     // The last value read, and how many readings there were.
     std::int64_t Last() const { return last_.load(); }
     std::int64_t Readings() const { return readings_.load(); }
@@ -31,6 +33,7 @@ public:
 private:
     const std::int64_t start_;
     const std::int64_t step_;
+    const std::int64_t precision_;
     std::atomic<std::int64_t> readings_{0};
     std::atomic<std::int64_t> last_{0};
 };
