@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # What Orvanta.exe costs while idle under 64-bit Wine: CPU time over a stretch
-# of idling with the main window shown, in the tray and with the Notes window
-# showing a note (against a bare window), its wake-ups, what this session's
-# wineserver and Xvfb spend meanwhile, and its memory with each window open.
+# of idling just after start with the pointer never moved (away from the
+# window, at rest over it, then in the tray), with the main window shown, in
+# the tray and with the Notes window showing a note (against a bare window),
+# its wake-ups, what this session's wineserver and Xvfb spend meanwhile, and
+# its memory with each window open.
 # usage: tools/bench-idle.sh [seconds-per-state]
 set -euo pipefail
 cd "$(dirname "$(realpath "$0")")/.."

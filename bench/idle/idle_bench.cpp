@@ -1,15 +1,19 @@
 // What Orvanta.exe costs while nobody touches it, under Wine, in one run:
-//   CPU time over a stretch of idling in three states: the main window
-//   shown (the focus in the left calendar, then in the left date field,
-//   whose caret blinks), the program in the tray, and the Notes window open with a note
-//   shown (whose clock line ticks each second); the bare window of the
-//   start-up benchmark idles as well, for the floor that any window of this
-//   system costs. Under Wine a window's messages and drawing are served by
-//   the wineserver and the X server, so besides the program's own time
-//   (GetProcessTimes) the Linux side is read through Wine's Z: drive: the
-//   program's wake-ups (context switches of its threads, /proc/<pid>/task)
-//   and, when tools/bench-idle.sh names them (ORV_WINESERVER_PID,
-//   ORV_XVFB_PID), the CPU time of this session's wineserver and Xvfb;
+//   CPU time over a stretch of idling in each state: just started, as a
+//   program started with the system finds the pointer, before anything moves
+//   it (the pointer away over the desktop; then at rest where the window
+//   comes up, over a calendar's days, and from there in the tray with the
+//   pointer still unmoved); the main window shown (the focus in the left
+//   calendar, then in the left date field, whose caret blinks), the program
+//   in the tray, and the Notes window open with a note shown (whose clock
+//   line ticks each second); the bare window of the start-up benchmark idles
+//   as well, for the floor that any window of this system costs. Under Wine
+//   a window's messages and drawing are served by the wineserver and the X
+//   server, so besides the program's own time (GetProcessTimes) the Linux
+//   side is read through Wine's Z: drive: the program's wake-ups (context
+//   switches of its threads, /proc/<pid>/task) and, when tools/bench-idle.sh
+//   names them (ORV_WINESERVER_PID, ORV_XVFB_PID), the CPU time of this
+//   session's wineserver and Xvfb;
 //   memory after start, with each window open in turn (Add/Subtract, Notes,
 //   the quick-note prompt, the about box, the statistics box), and once they
 //   are all closed again.
@@ -21,6 +25,7 @@
 #include <psapi.h>
 
 #include <cctype>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -352,6 +357,61 @@ bool TitleButtonCentre(HWND hwnd, POINT& centre) {
     return true;
 }
 
+// The window with the keyboard focus in the thread of a window.
+HWND FocusOf(HWND hwnd) {
+    GUITHREADINFO gui{};
+    gui.cbSize = sizeof gui;
+    GetGUIThreadInfo(GetWindowThreadProcessId(hwnd, nullptr), &gui);
+    return gui.hwndFocus;
+}
+
+std::wstring ClassOf(HWND hwnd) {
+    wchar_t cls[64] = {};
+    GetClassNameW(hwnd, cls, 64);
+    return cls;
+}
+
+// Whether the focus is in the left one of the main window's calendars.
+bool FocusInLeftCalendar(HWND main) {
+    const HWND focus = FocusOf(main);
+    if (ClassOf(focus) != L"TsMonthCalendar" || GetParent(focus) != main) return false;
+    RECT mine;
+    GetWindowRect(focus, &mine);
+    for (HWND other = FindWindowExW(main, nullptr, L"TsMonthCalendar", nullptr); other != nullptr;
+         other = FindWindowExW(main, other, L"TsMonthCalendar", nullptr)) {
+        RECT r;
+        GetWindowRect(other, &r);
+        if (r.left < mine.left) return false;
+    }
+    return true;
+}
+
+// The right one of the main window's calendars.
+HWND RightCalendar(HWND main) {
+    HWND right = nullptr;
+    LONG right_left = LONG_MIN;
+    for (HWND c = FindWindowExW(main, nullptr, L"TsMonthCalendar", nullptr); c != nullptr;
+         c = FindWindowExW(main, c, L"TsMonthCalendar", nullptr)) {
+        RECT r;
+        GetWindowRect(c, &r);
+        if (r.left > right_left) {
+            right = c;
+            right_left = r.left;
+        }
+    }
+    return right;
+}
+
+// The screen point of a day's cell in a calendar, as the calendar tells it.
+bool DayOnScreen(HWND calendar, int day, POINT& screen) {
+    if (calendar == nullptr) return false;
+    const LRESULT centre = SendMessageW(calendar, RegisterWindowMessageW(L"TsMonthCalendar.DayCentre"),
+                                        static_cast<WPARAM>(day), 0);
+    if (centre == -1) return false;
+    screen = {static_cast<short>(LOWORD(centre)), static_cast<short>(HIWORD(centre))};
+    return ClientToScreen(calendar, &screen) != FALSE;
+}
+
 struct MemoryRow {
     std::string what;
     Process::Memory memory;
@@ -414,17 +474,53 @@ int wmain(int argc, wchar_t** argv) {
         PostMessageW(VisibleWindow(bare.Id(), L"TBareWindow"), WM_CLOSE, 0, 0);
     }
 
+    // 0. Started as a program started with the system finds the pointer, and
+    // measured before anything moves the pointer: the main window shown and
+    // active, the focus in the left calendar, no caret.
+    //  a. the pointer away over the desktop, never over the window;
     copy.WriteNoteForToday();
+    ParkPointer();
+    IdleCost started_away;
+    POINT days{};  // where the right calendar's days come up on the screen
+    {
+        Process first(copy.Exe(), copy.Folder());
+        if (!first.Started()) return Fail("Orvanta.exe did not start");
+        const HWND first_main = WaitForWindow(first.Id(), L"TMainForm");
+        if (first_main == nullptr) return Fail("no main window");
+        if (!BringToFront(first_main)) return Fail("the main window did not become active");
+        Sleep(kSettle);
+        if (!FocusInLeftCalendar(first_main)) return Fail("after start the focus is not in the left calendar");
+        started_away = IdleFor(first, seconds);
+        if (!DayOnScreen(RightCalendar(first_main), 15, days)) return Fail("no day 15 in the right calendar");
+        PostMessageW(first_main, WM_CLOSE, 0, 0);
+        if (WaitForSingleObject(first.Handle(), 15000) != WAIT_OBJECT_0) return Fail("Orvanta.exe did not end");
+    }
+    //  b. the pointer at rest where the window comes up (the window is
+    //     centred: at the same place each start), over the right calendar's
+    //     days, and not moved again;
+    MoveMouseTo(days);
     Process program(copy.Exe(), copy.Folder());
     if (!program.Started()) return Fail("Orvanta.exe did not start");
     const DWORD pid = program.Id();
     const HWND main = WaitForWindow(pid, L"TMainForm");
     if (main == nullptr) return Fail("no main window");
-    ParkPointer();
+    if (!BringToFront(main)) return Fail("the main window did not become active");
     Sleep(kSettle);
+    if (!FocusInLeftCalendar(main)) return Fail("after start the focus is not in the left calendar");
+    if (WindowFromPoint(days) != RightCalendar(main)) return Fail("the pointer is not over the right calendar");
 
     std::vector<MemoryRow> memory;
     memory.push_back({"after start", program.MemoryNow()});
+    const IdleCost started_under = IdleFor(program, seconds);
+
+    //  c. from there into the tray, the pointer still where it was.
+    PostMessageW(main, WM_SYSCOMMAND, SC_MINIMIZE, 0);
+    if (!WaitFor([&] { return !IsWindowVisible(main); })) return Fail("the main window did not go to the tray");
+    Sleep(kSettle);
+    const IdleCost tray_unmoved = IdleFor(program, seconds);
+    PostMessageW(main, RegisterWindowMessageW(L"Orvanta.ShowInstance"), 0, 0);
+    if (!WaitFor([&] { return IsWindowVisible(main) != FALSE; })) return Fail("the main window did not come back");
+    ParkPointer();
 
     // Each window in turn, measured while open, then closed by its key.
     struct Opening {
@@ -490,12 +586,7 @@ int wmain(int argc, wchar_t** argv) {
     PressKey(VK_TAB);
     PressKey(VK_TAB);
     PressKey(VK_TAB);
-    GUITHREADINFO gui{};
-    gui.cbSize = sizeof gui;
-    GetGUIThreadInfo(GetWindowThreadProcessId(main, nullptr), &gui);
-    wchar_t focus_class[64] = {};
-    GetClassNameW(gui.hwndFocus, focus_class, 64);
-    if (std::wstring(focus_class) != L"TsDateEdit") return Fail("Tab did not reach the left date field");
+    if (ClassOf(FocusOf(main)) != L"TsDateEdit") return Fail("Tab did not reach the left date field");
     ParkPointer();
     Sleep(kSettle);
     const IdleCost in_field = IdleFor(program, seconds);
@@ -538,12 +629,15 @@ int wmain(int argc, wchar_t** argv) {
     std::printf("%d s of idling under this system: CPU seconds of the program (GetProcessTimes, and Linux's\n"
                 "count), its threads' context switches, and the CPU seconds of the session's wineserver and Xvfb:\n",
                 seconds);
-    std::printf("  %-45s %8s %8s %9s %10s %8s\n", "", "process", "linux", "switches", "wineserver", "Xvfb");
+    std::printf("  %-47s %8s %8s %9s %10s %8s\n", "", "process", "linux", "switches", "wineserver", "Xvfb");
     const auto cost_row = [](const char* what, const IdleCost& c) {
-        std::printf("  %-45s %8.3f %8.2f %9lld %10.2f %8.2f\n", what, c.process_cpu, c.unix_cpu, c.switches,
+        std::printf("  %-47s %8.3f %8.2f %9lld %10.2f %8.2f\n", what, c.process_cpu, c.unix_cpu, c.switches,
                     c.server_cpu, c.xvfb_cpu);
     };
     cost_row("BareWindow.exe, one empty window shown", bare_cost);
+    cost_row("Orvanta.exe, started, pointer away from it", started_away);
+    cost_row("Orvanta.exe, started under the resting pointer", started_under);
+    cost_row("Orvanta.exe, then in the tray, pointer unmoved", tray_unmoved);
     cost_row("Orvanta.exe, main window shown and active", shown);
     cost_row("Orvanta.exe, the same, focus in a date field", in_field);
     cost_row("Orvanta.exe, in the tray", tray);

@@ -16,6 +16,27 @@ std::vector<const Form*>& Forms() {
     return forms;
 }
 
+// A form going out of sight is no longer under the pointer: the
+// WM_MOUSELEAVE that it or one of its controls waits for comes now, not
+// when the pointer next moves. (Wine would meanwhile check the pointer at
+// every hover time-out for as long as it lies within the hidden window's
+// rectangle, in the tray too.)
+void EndPointerWatch(HWND form) {
+    TRACKMOUSEEVENT watch{sizeof watch, TME_QUERY, nullptr, 0};
+    if (!TrackMouseEvent(&watch) || watch.hwndTrack == nullptr || (watch.dwFlags & TME_LEAVE) == 0) {
+        return;
+    }
+    const HWND tracked = watch.hwndTrack;
+    if (tracked != form && !IsChild(form, tracked)) {
+        return;
+    }
+    const bool nonclient = (watch.dwFlags & TME_NONCLIENT) != 0;
+    TRACKMOUSEEVENT cancel{sizeof cancel, TME_CANCEL | (watch.dwFlags & (TME_HOVER | TME_LEAVE | TME_NONCLIENT)),
+                           tracked, 0};
+    TrackMouseEvent(&cancel);
+    SendMessageW(tracked, nonclient ? WM_NCMOUSELEAVE : WM_MOUSELEAVE, 0, 0);
+}
+
 }  // namespace
 
 Form::Form(std::string name) : name_(std::move(name)) {
@@ -171,6 +192,9 @@ LRESULT Form::HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) {
     }
     if (message == WM_COMMAND && lparam == 0 && Commands.Run(LOWORD(wparam))) {
         return 0;  // a menu item or a shortcut
+    }
+    if (message == WM_WINDOWPOSCHANGED && (reinterpret_cast<const WINDOWPOS*>(lparam)->flags & SWP_HIDEWINDOW) != 0) {
+        EndPointerWatch(Handle());
     }
     const LRESULT result = FormMessage(message, wparam, lparam);
     if (message == WM_ACTIVATE && LOWORD(wparam) != WA_INACTIVE && PreviousActiveForm() != Handle()) {

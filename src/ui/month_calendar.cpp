@@ -376,12 +376,45 @@ void TsMonthCalendar::OpenContextPopup(POINT screen) {
                    owner != nullptr ? owner : Handle(), nullptr);
 }
 
+bool TsMonthCalendar::HasHotLook(Part part) {
+    return part == Part::PrevYear || part == Part::PrevMonth || part == Part::NextMonth || part == Part::NextYear ||
+           part == Part::TodayButton;
+}
+
 void TsMonthCalendar::SetHot(Part part) {
-    if (part == hot_) {
+    // Only the navigation buttons and the today button look different under
+    // the pointer, so only over them is the pointer's leaving worth hearing
+    // of. The system's watch is not free: Wine checks the pointer at every
+    // hover time-out for as long as it stays within the window, moving or
+    // not, hidden or not.
+    Part shown = HasHotLook(part) ? part : Part::None;
+    WatchLeave(shown != Part::None);
+    // No watch taken: the pointer had left the window again by the time its
+    // move came (Wine then starts none and says nothing). Nothing is lit; its
+    // next move over the window lights the part.
+    if (shown != Part::None && !LeaveWatched()) {
+        shown = Part::None;
+    }
+    if (shown == hot_) {
         return;
     }
-    hot_ = part;
+    hot_ = shown;
     InvalidateRect(Handle(), nullptr, FALSE);
+}
+
+bool TsMonthCalendar::LeaveWatched() const {
+    TRACKMOUSEEVENT watch{sizeof watch, TME_QUERY, nullptr, 0};
+    return TrackMouseEvent(&watch) != FALSE && watch.hwndTrack == Handle() && (watch.dwFlags & TME_LEAVE) != 0;
+}
+
+void TsMonthCalendar::WatchLeave(bool on) {
+    // Asked of the system each time rather than remembered: a watch it did
+    // not take, or ended for another window, leaves no stale word behind.
+    if (LeaveWatched() == on) {
+        return;
+    }
+    TRACKMOUSEEVENT track{sizeof track, on ? TME_LEAVE : TME_LEAVE | TME_CANCEL, Handle(), 0};
+    TrackMouseEvent(&track);
 }
 
 // ------------------------------------------------------------------- keys
@@ -566,14 +599,11 @@ LRESULT TsMonthCalendar::HandleMessage(UINT message, WPARAM wparam, LPARAM lpara
         }
         return DefaultHandling(message, wparam, lparam);
     case WM_MOUSEMOVE:
-        if (!tracking_leave_) {
-            TRACKMOUSEEVENT track{sizeof track, TME_LEAVE, Handle(), 0};
-            tracking_leave_ = TrackMouseEvent(&track) != FALSE;
-        }
+        // Also when the pointer has not moved: the system sends one to the
+        // window that appears under it.
         SetHot(PartAt(at));
         return 0;
     case WM_MOUSELEAVE:
-        tracking_leave_ = false;
         SetHot(Part::None);
         return 0;
     case WM_LBUTTONDOWN:

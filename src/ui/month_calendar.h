@@ -85,6 +85,9 @@ public:
     GridCell SelectedCell() const;
     int FirstWeekday() const;    // 0 Monday .. 6 Sunday, as used now
     const std::string& TodayCaption() const { return today_caption_; }
+    // The part drawn lit under the pointer (a navigation button or the today
+    // button), Part::None when none is.
+    Part HotPart() const { return hot_; }
     // The year/month menu, nullptr until it was first opened.
     HMENU YearMonthMenu() const { return year_menu_; }
     // A message for tools outside the program: wparam a day of the month
@@ -119,7 +122,15 @@ private:
     void OnButtonDown(POINT client);
     void OnButtonUp(POINT client);
     void OnKeyDown(WPARAM vk);
+    // Whether a part is drawn lit under the pointer: the navigation buttons
+    // and the today button.
+    static bool HasHotLook(Part part);
+    // Lights the part under the pointer when it has a look for that, and
+    // has the system watch for the pointer's leaving (WM_MOUSELEAVE) only
+    // while one is lit.
     void SetHot(Part part);
+    bool LeaveWatched() const;
+    void WatchLeave(bool on);
     RECT ClientRect() const;
 
     Args args_;
@@ -131,7 +142,6 @@ private:
     HMENU year_menu_ = nullptr;
     Part pressed_ = Part::None;
     Part hot_ = Part::None;
-    bool tracking_leave_ = false;
     bool right_pressed_ = false;
     int wheel_remainder_ = 0;
 };

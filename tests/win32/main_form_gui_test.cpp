@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <thread>
 
@@ -18,8 +19,18 @@
 #include "support/program_windows.h"
 #include "ui/form.h"
 #include "ui/message_box.h"
+#include "ui/month_calendar.h"
 #include "platform/platform.h"
 #include "platform/text.h"
+
+namespace orv::ui {
+// The calendar's parts by name in the tests' messages.
+void PrintTo(TsMonthCalendar::Part part, std::ostream* os) {
+    static constexpr const char* kNames[] = {"None", "Frame", "Title", "PrevYear", "PrevMonth",
+                                             "NextMonth", "NextYear", "Grid", "TodayButton"};
+    *os << kNames[static_cast<int>(part)];
+}
+}  // namespace orv::ui
 
 namespace orv {
 namespace {
@@ -364,6 +375,57 @@ TEST_F(MainFormTest, SnapsToTheWorkAreaAtNineButNotTenPixels) {
     SetWindowPos(form_->Handle(), nullptr, info.rcWork.left + 10, 100, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
     GetWindowRect(form_->Handle(), &r);
     EXPECT_EQ(r.left, info.rcWork.left + 10);
+}
+
+// A window that comes back from the tray under a pointer at rest, and one
+// that goes into the tray from under it, leave the system no watch of the
+// pointer's leaving: under Wine the watch wakes the program at every hover
+// time-out for as long as the pointer rests within the window's rectangle,
+// hidden in the tray too. A program started with the system, with the
+// pointer wherever it happens to lie, sits exactly there.
+TEST_F(MainFormTest, UnderARestingPointerNothingWatchesThePointerShownOrInTheTray) {
+    ui::TsMonthCalendar& right = *form_->Calendar2;
+    const auto in_main_window = [this](HWND hwnd) {
+        return hwnd != nullptr && (hwnd == form_->Handle() || IsChild(form_->Handle(), hwnd));
+    };
+    const auto on_screen = [&right](POINT client) {
+        ClientToScreen(right.Handle(), &client);
+        return client;
+    };
+
+    // Into the tray; the pointer to where the right calendar's days lie.
+    SendMessageW(form_->Handle(), WM_SYSCOMMAND, SC_MINIMIZE, 0);
+    ASSERT_TRUE(test::PumpUntil([this] { return !IsWindowVisible(form_->Handle()); }));
+    const LRESULT day = SendMessageW(right.Handle(), ui::TsMonthCalendar::DayCentreMessage(), 15, 0);
+    ASSERT_NE(day, -1);
+    const POINT at{static_cast<short>(LOWORD(day)), static_cast<short>(HIWORD(day))};
+    test::MoveCursorTo(on_screen(at));
+    {
+        // Back, under the resting pointer, until the calendar has handled a
+        // WM_MOUSEMOVE there last.
+        test::MouseMoves moves(right.Handle());
+        PostMessageW(form_->Handle(), ShowInstanceMessage(), 0, 0);
+        ASSERT_TRUE(test::PumpUntil([this] { return IsWindowVisible(form_->Handle()) != FALSE; }));
+        test::Activate(form_->Handle());
+        ASSERT_TRUE(test::MoveCursorUntil(on_screen(at), [&] { return moves.LastAt(at); }));
+    }
+    EXPECT_FALSE(in_main_window(test::LeaveWatchedWindow()));
+    EXPECT_EQ(right.HotPart(), ui::TsMonthCalendar::Part::None);
+
+    // On a button, lit and watched; into the tray from under the pointer.
+    ASSERT_TRUE(test::MoveCursorUntil(on_screen(test::CentreOf(right.PartRect(ui::TsMonthCalendar::Part::NextMonth))),
+                                      [&right] {
+                                          return right.HotPart() == ui::TsMonthCalendar::Part::NextMonth &&
+                                                 test::LeaveWatchedWindow() == right.Handle();
+                                      }));
+    SendMessageW(form_->Handle(), WM_SYSCOMMAND, SC_MINIMIZE, 0);
+    ASSERT_TRUE(test::PumpUntil([this] { return !IsWindowVisible(form_->Handle()); }));
+    test::PumpMessages(50);
+    EXPECT_FALSE(in_main_window(test::LeaveWatchedWindow()));
+    EXPECT_EQ(right.HotPart(), ui::TsMonthCalendar::Part::None);
+
+    PostMessageW(form_->Handle(), ShowInstanceMessage(), 0, 0);
+    EXPECT_TRUE(test::PumpUntil([this] { return IsWindowVisible(form_->Handle()) != FALSE; }));
 }
 
 }  // namespace

@@ -22,6 +22,15 @@
 #include "platform/platform.h"
 #include "platform/text.h"
 
+namespace orv::ui {
+// The calendar's parts by name in the tests' messages.
+void PrintTo(TsMonthCalendar::Part part, std::ostream* os) {
+    static constexpr const char* kNames[] = {"None", "Frame", "Title", "PrevYear", "PrevMonth",
+                                             "NextMonth", "NextYear", "Grid", "TodayButton"};
+    *os << kNames[static_cast<int>(part)];
+}
+}  // namespace orv::ui
+
 namespace orv {
 namespace {
 
@@ -525,6 +534,81 @@ TEST_F(MonthCalendarGui, RightClickAsksThenOpensThePopupMenu) {
     watch.join();
     EXPECT_EQ(popup_points_.size(), 2u);
     EXPECT_FALSE(opened) << "a handled popup stays closed";
+}
+
+// ------------------------------------------------------ the pointer over it
+
+// Only the navigation buttons and the today button light up under the
+// pointer, and only while one of them is lit does the calendar ask the
+// system to tell it when the pointer leaves: that watch costs a wake-up at
+// every hover time-out under Wine for as long as the pointer rests within
+// the window, so a pointer resting on the days, where a window may well open
+// under it, must leave none behind.
+
+class MonthCalendarPointer : public MonthCalendarGui {
+protected:
+    POINT OnScreen(POINT client) const {
+        ClientToScreen(Calendar(), &client);
+        return client;
+    }
+    // The pointer onto a part until it is lit and watched (or not, for None).
+    bool PointUntilLit(POINT client, Part part) {
+        return test::MoveCursorUntil(OnScreen(client),
+                                     [&] { return calendar_->HotPart() == part && Watched() == (part != Part::None); });
+    }
+    POINT CentreOf(Part part) const { return test::CentreOf(calendar_->PartRect(part)); }
+    bool Watched() const { return test::LeaveWatchedWindow() == Calendar(); }
+};
+
+TEST_F(MonthCalendarPointer, APointerRestingOnTheDaysLightsNothingAndIsNotWatched) {
+    Start(D(2024, 3, 13));
+    test::MouseMoves moves(Calendar());
+    // The days, the title between the buttons, the frame: no lit look there.
+    for (const POINT at : {CentreOfDay(20), CentreOf(Part::Title), POINT{1, 1}}) {
+        SCOPED_TRACE(testing::PrintToString(calendar_->PartAt(at)));
+        // Until the calendar has handled a WM_MOUSEMOVE there last (the
+        // moves of the pointer, a pixel away and back included, are what a
+        // window that appears under a pointer at rest gets too).
+        ASSERT_TRUE(test::MoveCursorUntil(OnScreen(at), [&] { return moves.LastAt(at); }));
+        EXPECT_EQ(calendar_->HotPart(), Part::None);
+        EXPECT_FALSE(Watched());
+    }
+}
+
+TEST_F(MonthCalendarPointer, AButtonIsLitAndWatchedOnlyWhileThePointerIsOnIt) {
+    Start(D(2024, 3, 13));
+    for (const Part part : {Part::PrevYear, Part::PrevMonth, Part::NextMonth, Part::NextYear, Part::TodayButton}) {
+        SCOPED_TRACE(testing::PrintToString(part));
+        EXPECT_TRUE(PointUntilLit(CentreOf(part), part));
+        // Onto the days: the light goes out and so does the watch.
+        EXPECT_TRUE(PointUntilLit(CentreOfDay(20), Part::None));
+    }
+    // Off the calendar, onto its window's background, from a lit button.
+    ASSERT_TRUE(PointUntilLit(CentreOf(Part::NextYear), Part::NextYear));
+    RECT client;
+    GetClientRect(host_->Handle(), &client);
+    POINT outside{client.right - 2, client.bottom - 2};
+    ClientToScreen(host_->Handle(), &outside);
+    test::MoveCursorTo(outside);
+    EXPECT_TRUE(test::PumpUntil([&] { return calendar_->HotPart() == Part::None && !Watched(); }));
+    EXPECT_EQ(Text(calendar_->CalendarDate()), "13.3.2024");
+    EXPECT_EQ(clicks_, 0);
+}
+
+TEST_F(MonthCalendarPointer, AWindowHiddenUnderTheRestingPointerEndsTheWatch) {
+    Start(D(2024, 3, 13));
+    ASSERT_TRUE(PointUntilLit(CentreOf(Part::NextMonth), Part::NextMonth));
+
+    // The pointer does not move; its window goes (as into the tray).
+    ShowWindow(host_->Handle(), SW_HIDE);
+    test::PumpMessages(50);
+    EXPECT_EQ(calendar_->HotPart(), Part::None);
+    EXPECT_FALSE(Watched());
+
+    // Shown again under it: the button lights up once the pointer moves.
+    ShowWindow(host_->Handle(), SW_SHOW);
+    test::PumpMessages(50);
+    EXPECT_TRUE(PointUntilLit(CentreOf(Part::NextMonth), Part::NextMonth));
 }
 
 }  // namespace

@@ -81,6 +81,59 @@ void MoveCursorTo(POINT screen) {
     PumpMessages(50);
 }
 
+void NudgeCursor() {
+    POINT at;
+    GetCursorPos(&at);
+    MoveCursorTo({at.x + 1, at.y});
+    MoveCursorTo(at);
+}
+
+bool MoveCursorUntil(POINT screen, const std::function<bool()>& done, int tries) {
+    MoveCursorTo(screen);
+    for (int i = 0; i < tries; ++i) {
+        if (PumpUntil(done, 300)) {
+            return true;
+        }
+        NudgeCursor();
+    }
+    return PumpUntil(done, 300);
+}
+
+HWND LeaveWatchedWindow() {
+    TRACKMOUSEEVENT watch{sizeof watch, TME_QUERY, nullptr, 0};
+    if (!TrackMouseEvent(&watch) || (watch.dwFlags & TME_LEAVE) == 0) {
+        return nullptr;
+    }
+    return watch.hwndTrack;
+}
+
+namespace {
+MouseMoves* g_mouse_moves = nullptr;
+}  // namespace
+
+MouseMoves::MouseMoves(HWND hwnd)
+    : hwnd_(hwnd), hook_(SetWindowsHookExW(WH_GETMESSAGE, &MouseMoves::Hook, nullptr, GetCurrentThreadId())) {
+    g_mouse_moves = this;
+}
+
+MouseMoves::~MouseMoves() {
+    if (hook_ != nullptr) {
+        UnhookWindowsHookEx(hook_);
+    }
+    g_mouse_moves = nullptr;
+}
+
+LRESULT CALLBACK MouseMoves::Hook(int code, WPARAM wparam, LPARAM lparam) {
+    if (code == HC_ACTION && wparam == PM_REMOVE && g_mouse_moves != nullptr) {
+        const MSG* msg = reinterpret_cast<const MSG*>(lparam);
+        if (msg->message == WM_MOUSEMOVE && msg->hwnd == g_mouse_moves->hwnd_) {
+            ++g_mouse_moves->count_;
+            g_mouse_moves->last_ = {static_cast<short>(LOWORD(msg->lParam)), static_cast<short>(HIWORD(msg->lParam))};
+        }
+    }
+    return CallNextHookEx(nullptr, code, wparam, lparam);
+}
+
 void PumpMessages(int ms) {
     const DWORD end = GetTickCount() + static_cast<DWORD>(ms);
     do {

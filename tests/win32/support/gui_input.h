@@ -21,6 +21,39 @@ void Activate(HWND hwnd);
 
 // Moves the mouse pointer to a screen point, in order with later input.
 void MoveCursorTo(POINT screen);
+// The pointer moved by a pixel and back, through the input queue: the
+// window under it gets WM_MOUSEMOVE where the pointer rests, as a window
+// that appears under a pointer at rest does.
+void NudgeCursor();
+// Moves the pointer to a screen point and pumps until done() holds, moving
+// it by a pixel and back while it does not (at most tries times): under
+// Wine the X server reports the program's own pointer moves back, and such
+// a late report can still arrive after the move and tell the window under
+// the pointer of a place where it was before. done()'s last answer.
+bool MoveCursorUntil(POINT screen, const std::function<bool()>& done, int tries = 10);
+// The window whose pointer's leaving the system watches for this thread
+// (TrackMouseEvent with TME_LEAVE, not yet answered with WM_MOUSELEAVE), or
+// nullptr.
+HWND LeaveWatchedWindow();
+// The WM_MOUSEMOVE messages this thread takes from its queue for one window
+// while it lives (a message hook of the thread's own; one at a time): where
+// the last one was.
+class MouseMoves {
+public:
+    explicit MouseMoves(HWND hwnd);
+    ~MouseMoves();
+    MouseMoves(const MouseMoves&) = delete;
+    MouseMoves& operator=(const MouseMoves&) = delete;
+    // Whether the last one was at this client point.
+    bool LastAt(POINT client) const { return count_ > 0 && last_.x == client.x && last_.y == client.y; }
+
+private:
+    static LRESULT CALLBACK Hook(int code, WPARAM wparam, LPARAM lparam);
+    HWND hwnd_;
+    int count_ = 0;
+    POINT last_{};
+    HHOOK hook_ = nullptr;
+};
 // A mouse button event (MOUSEEVENTF_LEFTDOWN, ...) at a screen point.
 void MouseEventAt(POINT screen, DWORD button_flags);
 
