@@ -1,7 +1,10 @@
-// The date field's text. The input is the text a field holds; it is read in
-// the three orders of day, month and year, with and without DefaultToday,
-// under two clock years, and then edited through the field's mask in one of
-// the orders, each input byte one key or caret move. What must hold:
+// The date field's text. The input is one byte that picks how the text is
+// taken, then the text a field holds. The byte modulo 6 picks the order of
+// day, month and year and the clock year the text is read in (the order
+// kOrders[byte % 3], the year kClockYears[byte / 3 % 2]); it is read there
+// with and without DefaultToday. Then the text is edited through the
+// field's mask in the order kOrders[byte / 6 % 3], each byte of the text one
+// key or caret move. What must hold:
 // - reading never fails: it gives a whole date of the years 1 to 9999, or
 //   today (DefaultToday) or 0 for a text that spells no date, and 0 for the
 //   empty text; the date is the one the digits at the group positions
@@ -14,6 +17,8 @@
 //   two places and digits or blanks elsewhere, reads as the raw text did
 //   when that held only digits and blanks there, and a key it refuses
 //   changes nothing.
+// One order and one clock year per input keeps an input's readings few; the
+// fuzzer varies the first byte like any other and so takes them all.
 #include <cstddef>
 #include <cstdint>
 #include <exception>
@@ -78,9 +83,8 @@ int Windowed(int year, int clock_year) {
     return year < start ? year + 100 : year;
 }
 
-// The date the text spells, or nothing.
-std::optional<TDateTime> SpelledDate(std::string_view text, DateFieldOrder order, int clock_year) {
-    const std::u32string chars = utf8::ToUtf32(text);
+// The date the text (as characters) spells, or nothing.
+std::optional<TDateTime> SpelledDate(const std::u32string& chars, DateFieldOrder order, int clock_year) {
     const Places p = PlacesOf(order);
     const int day = GroupNumber(chars, p.day, 2);
     const int month = GroupNumber(chars, p.month, 2);
@@ -101,7 +105,8 @@ TDateTime Read(std::string_view text, DateFieldOrder order, bool default_today) 
 void CheckReading(std::string_view text, DateFieldOrder order, int clock_year) {
     const auto where = [&] { return Shown(text) + " as " + NameOf(order) + " in " + std::to_string(clock_year); };
     const TDateTime today = MakeDate(clock_year, 6, 15);
-    const std::optional<TDateTime> spelled = SpelledDate(text, order, clock_year);
+    const std::u32string chars = utf8::ToUtf32(text);
+    const std::optional<TDateTime> spelled = SpelledDate(chars, order, clock_year);
     const TDateTime with_today = Read(text, order, true);
     const TDateTime without = Read(text, order, false);
     if (text.empty()) {
@@ -113,7 +118,6 @@ void CheckReading(std::string_view text, DateFieldOrder order, int clock_year) {
     FUZZ_CHECK(without == (spelled ? *spelled : 0.0), where() + ": reads " + std::to_string(without));
 
     // The separators are not looked at.
-    std::u32string chars = utf8::ToUtf32(text);
     for (const char32_t other : {U'x', U'г', U' '}) {
         std::u32string changed = chars;
         for (const int at : PlacesOf(order).separators) {
@@ -156,10 +160,9 @@ std::string Describe(const DateFieldEditor& e) {
            " anchor " + std::to_string(e.Anchor());
 }
 
-// What is wrong with the editor's text, caret and anchor; empty when
-// nothing is.
-std::string ShapeProblem(const DateFieldEditor& e) {
-    const std::u32string text = e.Text();
+// What is wrong with the editor's text (e.Text()), caret and anchor; empty
+// when nothing is.
+std::string ShapeProblem(const DateFieldEditor& e, const std::u32string& text) {
     if (text.size() != kDateFieldLength) return "not ten characters";
     const Places places = PlacesOf(e.Order());
     for (int i = 0; i < kDateFieldLength; ++i) {
@@ -189,7 +192,8 @@ void CheckEditing(std::string_view input, DateFieldOrder order) {
     {
         DateFieldEditor e(order, U'.');
         e.SetTextUtf8(input);
-        std::string problem = ShapeProblem(e);
+        std::u32string text = e.Text();
+        std::string problem = ShapeProblem(e, text);
         FUZZ_CHECK(problem.empty(), Shown(input) + " set: " + problem + " in " + Describe(e));
 
         // Only digits and blanks where the digits go: the editor shows the
@@ -204,16 +208,17 @@ void CheckEditing(std::string_view input, DateFieldOrder order) {
                        Shown(input) + " shows as " + Describe(e));
         }
 
-        // Every byte a key or a move.
+        // Every byte a key or a move. The text is read again whenever it
+        // or the order changed.
+        std::u32string read_text;
+        DateFieldOrder read_order = order;
         for (std::size_t k = 0; k < input.size(); ++k) {
             const auto b = static_cast<unsigned char>(input[k]);
             const bool extend = (b & 0x80) != 0;
-            const EditorState before = StateOf(e);
-            const DateFieldOrder was_order = e.Order();
+            const DateFieldEditor was = e;  // the state before the key
             const auto where = [&] {
                 return "byte " + std::to_string(b) + " at " + std::to_string(k) + " of " + Shown(input) + " on " +
-                       NameOf(was_order) + " " + Shown(utf8::FromUtf32(before.text)) + " caret " +
-                       std::to_string(before.caret) + " anchor " + std::to_string(before.anchor);
+                       Describe(was);
             };
             bool refused = false;  // the call said false: nothing may change
             switch (b % 13) {
@@ -249,10 +254,15 @@ void CheckEditing(std::string_view input, DateFieldOrder order) {
             case 11: e.Paste(std::u32string_view(chars).substr(k % (chars.size() + 1), 4)); break;
             case 12: e.SetPattern(kOrders[b / 13 % 3], extend ? U'г' : U'.'); break;
             }
-            FUZZ_CHECK(!refused || StateOf(e) == before, where() + ": refused, yet now " + Describe(e));
-            problem = ShapeProblem(e);
+            FUZZ_CHECK(!refused || StateOf(e) == StateOf(was), where() + ": refused, yet now " + Describe(e));
+            text = e.Text();
+            problem = ShapeProblem(e, text);
             FUZZ_CHECK(problem.empty(), where() + ": " + problem + " in " + Describe(e));
-            Read(e.TextUtf8(), e.Order(), true);
+            if (k == 0 || text != read_text || e.Order() != read_order) {
+                Read(e.TextUtf8(), e.Order(), true);
+                read_text = text;
+                read_order = e.Order();
+            }
         }
     }
 }
@@ -265,15 +275,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     static FixedClock clock;
     static const bool installed = (orv::SetClockSource(&clock), true);
     (void)installed;
-    const std::string_view text(reinterpret_cast<const char*>(data), size);
-    for (const int year : kClockYears) {
-        clock.SetYear(year);
-        for (const orv::DateFieldOrder order : kOrders) {
-            CheckReading(text, order, year);
-        }
-    }
-    // Edited in one order, by the input's hash (each key is checked whole).
+    const std::uint8_t pick = size > 0 ? data[0] : 0;
+    const std::string_view text =
+        size > 0 ? std::string_view(reinterpret_cast<const char*>(data) + 1, size - 1) : std::string_view();
+    const int year = kClockYears[pick / 3 % 2];
+    clock.SetYear(year);
+    CheckReading(text, kOrders[pick % 3], year);
+    // Edited under the first clock year (each key is checked whole).
     clock.SetYear(kClockYears[0]);
-    CheckEditing(text, kOrders[HashOf(text) % 3]);
+    CheckEditing(text, kOrders[pick / 6 % 3]);
     return 0;
 }

@@ -1,10 +1,13 @@
-// Date patterns. The input is a pattern. It is applied to a row of values
+// Date patterns. The input is one byte that picks the conventions and values,
+// then a pattern. The pattern is applied to values of a row of thirteen
 // (times of day, the first and the last day of the calendar, days before and
-// after it, a value made of the input's hash, NaN and infinities among them)
-// under Russian and English conventions and under conventions whose own
-// patterns are the input (every expanding element then expands it again),
-// and used as the short date pattern to write dates that date text reads
-// back. What must hold:
+// after it, values made of the pattern's hash, NaN and infinities among
+// them): the afternoon, the one numbered byte / 3 % 13 and one the hash
+// picks, under the conventions numbered byte % 3: Russian, English, or
+// conventions whose own patterns are the input (every expanding element then
+// expands it again). It is used as the short date pattern of the Russian or
+// the English conventions (byte / 39 % 2) to write dates that date text
+// reads back. What must hold:
 // - the text is at most 256 characters, and valid UTF-8 from a valid
 //   pattern; a pattern without letters, quotes, '/' and ':' is its own text,
 //   and quoted text comes back as it stands;
@@ -13,6 +16,9 @@
 //   back as the same date (two-digit years within their window); any other
 //   pattern's text may read as another date or as none, but only in the
 //   ways date text fails.
+// Each writing walks the pattern and its expansions, so one set of
+// conventions and a few values per input keep an input's work small; the
+// fuzzer varies the first byte like any other and so takes them all.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -159,8 +165,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     (void)installed;
     static const orv::LocaleDateSettingsRecord russian = RussianSettings();
     static const orv::LocaleDateSettingsRecord english = EnglishSettings();
+    // Conventions whose patterns are the input's, set anew for each input
+    // (the strings keep their room from one input to the next).
+    static orv::LocaleDateSettingsRecord own = russian;
+    static orv::LocaleDateSettingsRecord as_short[2] = {russian, english};
 
-    const std::string_view pattern(reinterpret_cast<const char*>(data), size);
+    const std::uint8_t pick = size > 0 ? data[0] : 0;
+    const std::string_view pattern =
+        size > 0 ? std::string_view(reinterpret_cast<const char*>(data) + 1, size - 1) : std::string_view();
     const bool valid = IsValidUtf8(pattern);
     const std::uint64_t h = HashOf(pattern);
 
@@ -180,18 +192,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         DateOfHash(h) + static_cast<double>(h >> 40) / 16777216.0,
     };
 
-    // The input as every pattern of the conventions: the expanding elements
-    // expand it once more, and no further.
-    orv::LocaleDateSettingsRecord own = russian;
-    own.ShortDatePattern = own.LongDatePattern = own.ShortTimePattern = own.LongTimePattern = std::string(pattern);
-    // Every value under the Russian conventions; the afternoon and two
-    // values the hash picks under the others.
-    for (const TDateTime value : values) {
-        Format(pattern, value, russian, valid);
+    // The afternoon, the value the first byte picks and one the hash picks,
+    // under the conventions the first byte picks. Under the input's own, the
+    // input is every pattern: the expanding elements expand it once more,
+    // and no further.
+    const orv::LocaleDateSettingsRecord* conventions = &russian;
+    switch (pick % 3) {
+    case 0: conventions = &russian; break;
+    case 1: conventions = &english; break;
+    default:
+        own.ShortDatePattern = own.LongDatePattern = own.ShortTimePattern = own.LongTimePattern = pattern;
+        conventions = &own;
+        break;
     }
-    for (const TDateTime value : {values[0], values[h % std::size(values)], values[(h >> 8) % std::size(values)]}) {
-        Format(pattern, value, english, valid);
-        Format(pattern, value, own, valid);
+    for (const TDateTime value : {values[0], values[pick / 3 % std::size(values)], values[h % std::size(values)]}) {
+        Format(pattern, value, *conventions, valid);
     }
 
     // Text without elements is written as it stands; so is quoted text.
@@ -206,29 +221,29 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         FUZZ_CHECK(text == Cut(std::string(pattern)), Shown(quoted) + " wrote " + Shown(text));
     }
 
-    // Written as date text and read back.
+    // Written as date text and read back, the pattern the short date
+    // pattern of the Russian or the English conventions.
     const TDateTime dates[] = {DateOfHash(h), 38419, -693593, 2958465, 45351 /* 29.02.2024 */, DateOfHash(h >> 21)};
-    for (const orv::LocaleDateSettingsRecord* base : {&russian, &english}) {
-        const orv::LocaleDateSettingsRecord s = WithPattern(*base, std::string(pattern), base->DateSeparatorChar);
-        bool two_digit_year = false;
-        const bool numeric = IsNumericDatePattern(pattern, s.DateSeparatorChar, two_digit_year);
-        // Other patterns only have to be read without harm: a few dates do.
-        for (std::size_t d = 0; d < (numeric ? std::size(dates) : 2); ++d) {
-            const TDateTime date = dates[d];
-            const std::string text = Format(pattern, date, s, valid);
-            std::optional<TDateTime> read;
-            try {
-                read = orv::ParseDateText(text, s);
-            } catch (const orv::EConvertError&) {
-            }
-            if (!numeric) continue;
-            const int year = orv::SplitDate(date).year;
-            const bool in_window = year >= kClockYear - 50 && year < kClockYear + 50;
-            if (!two_digit_year || in_window) {
-                FUZZ_CHECK(read && *read == date, "pattern " + Shown(pattern) + " wrote " + Shown(text) + " for " +
-                                                      std::to_string(date) + ", read back as " +
-                                                      (read ? std::to_string(*read) : std::string("no date")));
-            }
+    orv::LocaleDateSettingsRecord& base = as_short[pick / 39 % 2];
+    base.ShortDatePattern = pattern;
+    bool two_digit_year = false;
+    const bool numeric = IsNumericDatePattern(pattern, base.DateSeparatorChar, two_digit_year);
+    // Other patterns only have to be read without harm: a few dates do.
+    for (std::size_t d = 0; d < (numeric ? std::size(dates) : 2); ++d) {
+        const TDateTime date = dates[d];
+        const std::string text = Format(pattern, date, base, valid);
+        std::optional<TDateTime> read;
+        try {
+            read = orv::ParseDateText(text, base);
+        } catch (const orv::EConvertError&) {
+        }
+        if (!numeric) continue;
+        const int year = orv::SplitDate(date).year;
+        const bool in_window = year >= kClockYear - 50 && year < kClockYear + 50;
+        if (!two_digit_year || in_window) {
+            FUZZ_CHECK(read && *read == date, "pattern " + Shown(pattern) + " wrote " + Shown(text) + " for " +
+                                                  std::to_string(date) + ", read back as " +
+                                                  (read ? std::to_string(*read) : std::string("no date")));
         }
     }
     return 0;

@@ -1,41 +1,53 @@
-// The notes file. The input is the file's bytes (any: Windows-1251, a byte
-// order mark, CR LF, CR or LF, NUL bytes, lines of any kind). The store
-// reads it through an in-memory file access, and everything it gives is held
-// against the file's rules worked out a second way, here: the file cut into
-// lines first, then each line taken for a section line, a comment, an entry
-// or nothing.
+// The notes file. The input is one byte that picks the checks, then the
+// file's bytes (any: Windows-1251, a byte order mark, CR LF, CR or LF, NUL
+// bytes, lines of any kind). The store reads the file through an in-memory
+// file access, and everything it gives is held against the file's rules
+// worked out a second way, here: the file cut into lines first, then each
+// line taken for a section line, a comment, an entry or nothing.
 //
-// - Reading: the section list names every section line in file order,
-//   repeats included; a value is the first matching entry of the first
-//   section of that name, names matched whatever the letter case, with
-//   blanks and one pair of quotation marks taken off.
-// - Round trip: every note (each section name once, the first spelling,
-//   with its "Text" value) written into a fresh file through SetValue
-//   gives a file of exactly "[name]" and "Text=value" lines, whose section
-//   list is the original's without repeats and whose values read as the
-//   original's with blanks and one pair of quotation marks taken off (the
-//   writer adds nothing, and the reader takes those off); a name or value
-//   holding a NUL byte is refused with EIniFileFormatError and leaves the
-//   file as it was. Nothing from the file is ever refused for its
-//   characters: every Windows-1251 byte has its character.
-// - Changes in place, with a name, key and value that are the file's own or
-//   cut from the input (any bytes): SetValue refuses a line break or NUL, a
-//   ']' in the section name, a key with '=' or beginning with '[', ';' or
-//   '#' (EIniFileFormatError) and characters Windows-1251 lacks
-//   (EIniFileCharsetError) and then leaves the file alone; otherwise it
-//   replaces the value after the '=' of the first matching entry, or adds
-//   "key=value" after the section's last non-blank line, or a new section at
-//   the end, leaves every other byte as it was, and the value reads back.
-//   RemoveSection takes out every section of the name, from its line to the
-//   next section line, and nothing else. A refused write raises
-//   EIniFileException "Unable to write to <path>" and changes nothing. Each
-//   changed file is read again by the same checks.
+// Every input: the section list names every section line in file order,
+// repeats included. Then the first byte modulo 4 picks one group of checks,
+// and the reading and the round trip take the section names (each once, the
+// first spelling, in file order) by groups of kNamesPerGroup, the group the
+// first byte divided by 4 gives (counted round the file's groups):
+//
+// 0 Reading: a value is the first matching entry of the first section of
+//   that name, names matched whatever the letter case, with blanks and one
+//   pair of quotation marks taken off; a name reads the same with other
+//   blanks around it and in capitals.
+// 1 Round trip: every note of the group (its section name, with its "Text"
+//   value) written into a fresh file through SetValue gives a file of
+//   exactly "[name]" and "Text=value" lines, whose section list is the
+//   group's names and whose values read as the original's with blanks and
+//   one pair of quotation marks taken off (the writer adds nothing, and the
+//   reader takes those off); a name or value holding a NUL byte is refused
+//   with EIniFileFormatError and leaves the file as it was. Nothing from the
+//   file is ever refused for its characters: every Windows-1251 byte has
+//   its character.
+// 2 SetValue in place, with a name, key and value that are the file's own or
+//   cut from the input (any bytes; the file's hash picks them): SetValue
+//   refuses a line break or NUL, a ']' in the section name, a key with '='
+//   or beginning with '[', ';' or '#' (EIniFileFormatError) and characters
+//   Windows-1251 lacks (EIniFileCharsetError) and then leaves the file
+//   alone; otherwise it replaces the value after the '=' of the first
+//   matching entry, or adds "key=value" after the section's last non-blank
+//   line, or a new section at the end, leaves every other byte as it was,
+//   and the value reads back.
+// 3 RemoveSection of the same name takes out every section of the name,
+//   from its line to the next section line, and nothing else.
+//
+// A refused write raises EIniFileException "Unable to write to <path>" and
+// changes nothing. Each file the store wrote is read again: its section list
+// and the values of its first kMostNamesAfterChange names.
+//
+// Each call of the store reads the whole file, so the checks are split into
+// groups to keep an input's calls few; the fuzzer varies the first byte
+// like any other and so runs them all.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <iterator>
 #include <optional>
-#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -50,10 +62,12 @@ namespace {
 constexpr char kPath[] = "C:\\Orvanta\\main.ini";
 constexpr std::string_view kBom = "\xEF\xBB\xBF";
 constexpr char kMissing[] = "<no such value>";
-// Section names checked one by one (each check reads the whole file): in
-// the input, and in each file the store changed.
-constexpr std::size_t kMostNames = 24;
+// Section names checked one by one (each check reads the whole file): a
+// group of the input's, and the first ones of each file the store changed.
+constexpr std::size_t kNamesPerGroup = 8;
 constexpr std::size_t kMostNamesAfterChange = 6;
+
+enum class Checks { kReading, kRoundTrip, kSetValue, kRemoveSection };
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
@@ -67,6 +81,15 @@ std::string Fold(std::string_view cp1251) {
     std::string folded(cp1251);
     for (char& c : folded) c = Cp1251ToLower(c);
     return folded;
+}
+
+// Whether a name as the file spells it folds to the folded one.
+bool FoldsTo(std::string_view cp1251, std::string_view folded) {
+    if (cp1251.size() != folded.size()) return false;
+    for (std::size_t i = 0; i < cp1251.size(); ++i) {
+        if (Cp1251ToLower(cp1251[i]) != folded[i]) return false;
+    }
+    return true;
 }
 
 // Latin and Cyrillic small letters as capitals (а to я are 0xE0 to 0xFF).
@@ -110,6 +133,12 @@ public:
     explicit RulesFile(std::string_view bytes) : bytes_(bytes) {
         std::size_t at = bytes.substr(0, kBom.size()) == kBom ? kBom.size() : 0;
         start_ = at;
+        // At most one line per line break, and one more; at most one
+        // section per '['.
+        lines_.reserve(1 + static_cast<std::size_t>(std::count_if(bytes.begin(), bytes.end(), [](char c) {
+                                return c == '\r' || c == '\n';
+                            })));
+        sections_.reserve(static_cast<std::size_t>(std::count(bytes.begin(), bytes.end(), '[')));
         while (at < bytes.size()) {
             std::size_t end = at;
             while (end < bytes.size() && bytes[end] != '\r' && bytes[end] != '\n') ++end;
@@ -130,7 +159,19 @@ public:
                 sections_.push_back({name, Fold(name), i, lines_.size()});
             }
         }
+        // Sections sorted by name (file order among equal names): the first
+        // of each name is a distinct one.
+        std::vector<const Section*> by_name(sections_.size());
+        for (std::size_t i = 0; i < sections_.size(); ++i) by_name[i] = &sections_[i];
+        std::stable_sort(by_name.begin(), by_name.end(),
+                         [](const Section* a, const Section* b) { return a->folded < b->folded; });
+        for (std::size_t i = 0; i < by_name.size(); ++i) {
+            if (i == 0 || by_name[i]->folded != by_name[i - 1]->folded) distinct_.push_back(by_name[i]);
+        }
+        std::sort(distinct_.begin(), distinct_.end());  // file order: they lie in one vector
     }
+    RulesFile(const RulesFile&) = delete;
+    RulesFile& operator=(const RulesFile&) = delete;
 
     std::string_view Text(std::size_t line) const {
         return bytes_.substr(lines_[line].begin, lines_[line].end - lines_[line].begin);
@@ -160,7 +201,7 @@ public:
     std::optional<std::size_t> FindEntry(const Section& s, std::string_view folded_key) const {
         for (std::size_t i = s.line + 1; i < s.end_line; ++i) {
             const std::optional<Entry> e = EntryOf(i);
-            if (e && Fold(e->key) == folded_key) return i;
+            if (e && FoldsTo(e->key, folded_key)) return i;
         }
         return std::nullopt;
     }
@@ -182,33 +223,31 @@ public:
     const std::vector<Section>& sections() const { return sections_; }
 
     // Each section name once, the first spelling, in file order.
-    std::vector<const Section*> Distinct() const {
-        std::vector<const Section*> out;
-        std::set<std::string_view> seen;
-        for (const Section& s : sections_) {
-            if (seen.insert(s.folded).second) out.push_back(&s);
-        }
-        return out;
-    }
+    const std::vector<const Section*>& Distinct() const { return distinct_; }
 
 private:
     std::string_view bytes_;
     std::size_t start_ = 0;
     std::vector<Line> lines_;
     std::vector<Section> sections_;
+    std::vector<const Section*> distinct_;
 };
 
 // ------------------------------------------------------------- the checks
 
 class Store {
 public:
-    explicit Store(std::string bytes) { files_.files[kPath] = std::move(bytes); }
+    explicit Store(std::string_view bytes) { files_.files[kPath] = std::string(bytes); }
     Store() = default;
 
     TIniFile& ini() { return ini_; }
     MemoryNotesFiles& files() { return files_; }
-    bool exists() const { return files_.files.count(kPath) != 0; }
-    std::string bytes() const { return exists() ? files_.files.at(kPath) : std::string(); }
+    // The file's bytes; none when there is no file.
+    const std::string& bytes() const {
+        static const std::string kNone;
+        const auto found = files_.files.find(kPath);
+        return found == files_.files.end() ? kNone : found->second;
+    }
 
 private:
     MemoryNotesFiles files_;
@@ -223,12 +262,15 @@ std::string Cp1251(const std::string& utf8) {
     return *bytes;
 }
 
-// The store's answers against the rules, for the file the store holds now.
-void CheckReading(Store& store, const std::string& context, std::size_t most_names) {
-    const std::string bytes = store.bytes();
-    const RulesFile rules(bytes);
-    const auto where = [&] { return context + ", file " + Shown(bytes); };
+// The distinct names [first, first + count), as far as there are any.
+std::size_t GroupEnd(const RulesFile& rules, std::size_t first, std::size_t count) {
+    return std::min(rules.Distinct().size(), first + count);
+}
 
+// The store's section list against the rules. where() says what the file
+// is; it is called only for a failed check's message.
+template <class Where>
+void CheckSectionList(Store& store, const RulesFile& rules, const Where& where) {
     std::vector<std::string> list{"left over"};
     store.ini().GetSectionNames(list);
     FUZZ_CHECK(list.size() == rules.sections().size(),
@@ -238,48 +280,68 @@ void CheckReading(Store& store, const std::string& context, std::size_t most_nam
         FUZZ_CHECK(list[i] == Utf8(rules.sections()[i].name),
                    where() + ": section " + std::to_string(i) + " listed as " + Shown(list[i]));
     }
+}
 
-    std::size_t checked = 0;
-    for (const Section* s : rules.Distinct()) {
-        if (checked++ == most_names) break;
+// The store's values of the distinct names [first, first + count) against
+// the rules: the note, the first entry's key as the file spells it, and the
+// note by the name with other blanks and in capitals.
+template <class Where>
+void CheckValues(Store& store, const RulesFile& rules, std::size_t first, std::size_t count, const Where& where) {
+    const std::size_t end = GroupEnd(rules, first, count);
+    for (std::size_t k = first; k < end; ++k) {
+        const Section* s = rules.Distinct()[k];
         const std::string name = Utf8(s->name);
-        // The note, and the first entry's key as the file spells it.
-        std::vector<std::string> keys = {"Text"};
-        for (std::size_t i = s->line + 1; i < s->end_line; ++i) {
-            if (const std::optional<Entry> e = rules.EntryOf(i)) {
-                keys.push_back(Utf8(e->key));
-                break;
-            }
-        }
-        for (const std::string& key : keys) {
+        // What the store gives for a key, against the rules.
+        const auto read = [&](const std::string& key) {
             const std::optional<std::string> expected = rules.Value(s->folded, Fold(Cp1251(key)));
-            const std::string value = store.ini().GetValue(name, key, kMissing);
+            std::string value = store.ini().GetValue(name, key, kMissing);
             FUZZ_CHECK(value == (expected ? Utf8(*expected) : std::string(kMissing)),
                        where() + ": [" + Shown(name) + "] " + Shown(key) + " reads " + Shown(value) +
                            ", the rules give " + (expected ? Shown(Utf8(*expected)) : std::string("none")));
+            return value;
+        };
+        // The note, and the first entry's key as the file spells it (unless
+        // that is "Text" again).
+        const std::string note = read("Text");
+        for (std::size_t i = s->line + 1; i < s->end_line; ++i) {
+            if (const std::optional<Entry> e = rules.EntryOf(i)) {
+                if (const std::string key = Utf8(e->key); key != "Text") read(key);
+                break;
+            }
         }
         // Names are found whatever the blanks around them and the case.
         const std::string other = Utf8("\t" + Upper(s->name) + "  ");
-        FUZZ_CHECK(store.ini().GetValue(other, "  TEXT ", kMissing) == store.ini().GetValue(name, "Text", kMissing),
+        FUZZ_CHECK(store.ini().GetValue(other, "  TEXT ", kMissing) == note,
                    where() + ": [" + Shown(name) + "] reads otherwise as " + Shown(other));
     }
 }
 
-// Every note written into a fresh file.
-void CheckRoundTrip(const RulesFile& rules) {
+// A file the store wrote, read again: its section list and its first names.
+template <class Where>
+void CheckWritten(Store& store, const Where& where) {
+    const std::string& bytes = store.bytes();
+    const RulesFile rules(bytes);
+    const auto in = [&] { return where() + ", file " + Shown(bytes); };
+    CheckSectionList(store, rules, in);
+    CheckValues(store, rules, 0, kMostNamesAfterChange, in);
+}
+
+// The notes of the distinct names [first, first + count) written into a
+// fresh file.
+void CheckRoundTrip(const RulesFile& rules, std::size_t first, std::size_t count) {
+    const auto of = [&] { return "round trip of " + Shown(rules.bytes()); };
     Store fresh;
     std::string expected_bytes;
     std::vector<std::string> expected_list;
     std::vector<std::string> expected_values;
-    std::size_t written = 0;
-    for (const Section* s : rules.Distinct()) {
-        if (written == kMostNames) break;
+    const std::size_t end = GroupEnd(rules, first, count);
+    for (std::size_t k = first; k < end; ++k) {
+        const Section* s = rules.Distinct()[k];
         const std::optional<std::size_t> line = rules.FindEntry(*s, "text");
         if (!line) continue;  // no note in it: nothing to write
-        ++written;
         const std::string value(Unquoted(rules.EntryOf(*line)->value));
         const bool refused = s->name.find('\0') != std::string::npos || value.find('\0') != std::string::npos;
-        const std::string before = fresh.bytes();
+        const std::string before = refused ? fresh.bytes() : std::string();
         try {
             fresh.ini().SetValue(Utf8(s->name), "Text", Utf8(value));
             FUZZ_CHECK(!refused, "[" + Shown(s->name) + "] " + Shown(value) + " taken despite its NUL byte");
@@ -292,17 +354,17 @@ void CheckRoundTrip(const RulesFile& rules) {
         expected_list.push_back(Utf8(s->name));
         expected_values.push_back(Utf8(Unquoted(Trim(value))));
     }
-    const std::string bytes = fresh.bytes();
-    FUZZ_CHECK(bytes == expected_bytes, "round trip of " + Shown(rules.bytes()) + " wrote " + Shown(bytes));
+    const std::string& bytes = fresh.bytes();
+    FUZZ_CHECK(bytes == expected_bytes, of() + " wrote " + Shown(bytes));
     std::vector<std::string> list;
     fresh.ini().GetSectionNames(list);
-    FUZZ_CHECK(list == expected_list, "round trip of " + Shown(rules.bytes()) + ": the sections differ");
+    FUZZ_CHECK(list == expected_list, of() + ": the sections differ");
     for (std::size_t i = 0; i < list.size(); ++i) {
         const std::string value = fresh.ini().GetValue(list[i], "Text", kMissing);
-        FUZZ_CHECK(value == expected_values[i], "round trip of " + Shown(rules.bytes()) + ": [" + Shown(list[i]) +
-                                                    "] reads " + Shown(value) + ", not " + Shown(expected_values[i]));
+        FUZZ_CHECK(value == expected_values[i],
+                   of() + ": [" + Shown(list[i]) + "] reads " + Shown(value) + ", not " + Shown(expected_values[i]));
     }
-    CheckReading(fresh, "round trip of " + Shown(rules.bytes()), kMostNamesAfterChange);
+    CheckWritten(fresh, of);
 }
 
 // What the writer must refuse in a name, key or value (UTF-8, blanks around
@@ -334,7 +396,7 @@ void CheckSetValue(const RulesFile& rules, const std::string& name, const std::s
     const auto where = [&] {
         return "SetValue [" + Shown(name) + "] " + Shown(key) + "=" + Shown(value) + " on " + Shown(old);
     };
-    Store store{std::string(old)};
+    Store store{old};
 
     Refusal refusal;
     for (const Refusal r : {RefusalOf(Trim(name), Part::kSection), RefusalOf(Trim(key), Part::kKey),
@@ -395,7 +457,7 @@ void CheckSetValue(const RulesFile& rules, const std::string& name, const std::s
                                               Shown(expected));
     const std::string read = store.ini().GetValue(name, key, kMissing);
     FUZZ_CHECK(read == Utf8(Unquoted(Trim(value_bytes))), where() + ": reads back " + Shown(read));
-    CheckReading(store, where(), kMostNamesAfterChange);
+    CheckWritten(store, where);
 }
 
 // RemoveSection on the file: every section of the name goes, from its line
@@ -416,7 +478,7 @@ void CheckRemoveSection(const RulesFile& rules, const std::string& name) {
         if (!match) expected += old.substr(from, to - from);
     }
 
-    Store store{std::string(old)};
+    Store store{old};
     const auto where = [&] { return "RemoveSection [" + Shown(name) + "] on " + Shown(old); };
     store.files().refuse = true;
     bool raised = false;
@@ -432,7 +494,7 @@ void CheckRemoveSection(const RulesFile& rules, const std::string& name) {
     store.ini().RemoveSection(name);
     FUZZ_CHECK(store.bytes() == expected, where() + ": left " + Shown(store.bytes()) + ", the rules give " +
                                               Shown(expected));
-    CheckReading(store, where(), kMostNamesAfterChange);
+    CheckWritten(store, where);
 }
 
 // A piece of the input picked by the hash, for names, keys and values
@@ -448,19 +510,34 @@ std::string PieceOf(std::string_view bytes, std::uint64_t h) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace orv::fuzz;
-    const std::string bytes(reinterpret_cast<const char*>(data), size);
+    const std::uint8_t pick = size > 0 ? data[0] : 0;
+    const std::string_view bytes =
+        size > 0 ? std::string_view(reinterpret_cast<const char*>(data) + 1, size - 1) : std::string_view();
     const RulesFile rules(bytes);
 
     Store store{bytes};
-    CheckReading(store, "the file", kMostNames);
-    CheckRoundTrip(rules);
+    CheckSectionList(store, rules, [&] { return "the file " + Shown(bytes); });
 
-    // One change of each kind: on a section of the file (the first
-    // spelling, or another case and blanks around it), on a new one, or on
-    // a name cut from the input; the key "Text" or one cut from the input;
-    // a value of a few kinds or one cut from the input.
+    const std::vector<const Section*>& distinct = rules.Distinct();
+    const std::size_t groups = std::max<std::size_t>(1, (distinct.size() + kNamesPerGroup - 1) / kNamesPerGroup);
+    const std::size_t first = pick / 4 % groups * kNamesPerGroup;
+    switch (static_cast<Checks>(pick % 4)) {
+    case Checks::kReading:
+        CheckValues(store, rules, first, kNamesPerGroup, [&] { return "the file " + Shown(bytes); });
+        return 0;
+    case Checks::kRoundTrip:
+        CheckRoundTrip(rules, first, kNamesPerGroup);
+        return 0;
+    case Checks::kSetValue:
+    case Checks::kRemoveSection:
+        break;
+    }
+
+    // One change: on a section of the file (the first spelling, or another
+    // case and blanks around it), on a new one, or on a name cut from the
+    // input; the key "Text" or one cut from the input; a value of a few
+    // kinds or one cut from the input.
     const std::uint64_t h = HashOf(bytes);
-    const std::vector<const Section*> distinct = rules.Distinct();
     std::string name;
     switch (distinct.empty() ? 3 : h % 6) {
     case 0: case 1: name = Utf8(distinct[(h >> 3) % distinct.size()]->name); break;
@@ -468,11 +545,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     case 3: case 4: name = "01.01.2027"; break;
     default: name = PieceOf(bytes, h >> 11); break;
     }
+    if (static_cast<Checks>(pick % 4) == Checks::kRemoveSection) {
+        CheckRemoveSection(rules, name);
+        return 0;
+    }
     const std::string key = (h >> 40) % 4 == 0 ? PieceOf(bytes, h >> 42) : std::string("Text");
     static const char* const kValues[] = {"Новая заметка", "", "  \"в кавычках\"  ", "a=b; [c]", "'", "\"x'", "日本"};
-    const std::size_t pick = (h >> 50) % (std::size(kValues) + 1);
-    const std::string value = pick < std::size(kValues) ? std::string(kValues[pick]) : PieceOf(bytes, h >> 29);
+    const std::size_t value_pick = (h >> 50) % (std::size(kValues) + 1);
+    const std::string value =
+        value_pick < std::size(kValues) ? std::string(kValues[value_pick]) : PieceOf(bytes, h >> 29);
     CheckSetValue(rules, name, key, value);
-    CheckRemoveSection(rules, name);
     return 0;
 }

@@ -46,12 +46,16 @@ CC=$cc CXX=$cxx cmake -S . -B build/fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORV
 cmake --build build/fuzz -j 2 >/dev/null || { cmake --build build/fuzz -j 1; exit 1; }
 
 # The longest input worth trying: a date text is short, a notes file is not.
+# The date field, date pattern and notes file targets take one byte more in
+# front, the byte that picks their checks.
 max_len() {
   case $1 in
     whole_number) echo 64 ;;
     sntp_reply) echo 256 ;;
-    date_text | date_field) echo 128 ;;
-    date_pattern) echo 512 ;;
+    date_text) echo 128 ;;
+    date_field) echo 129 ;;
+    date_pattern) echo 513 ;;
+    notes_file) echo 4097 ;;
     *) echo 4096 ;;
   esac
 }

@@ -72,12 +72,16 @@ public:
     }
 
     // depth is 0 for the given pattern and 1 inside an expanded one, where
-    // the expanding elements write nothing.
+    // the expanding elements write nothing. Writing stops once the text
+    // holds more characters than it keeps: Take cuts everything from there
+    // on, so the rest of the pattern (and of an expansion) would be
+    // written for nothing. Long patterns whose elements expand into long
+    // patterns would otherwise take time in the square of their length.
     void Write(std::string_view pattern, int depth) {
         char last_letter = 0;  // the previous letter element, lower case
         bool twelve_hour = false;
         std::size_t i = 0;
-        while (i < pattern.size()) {
+        while (i < pattern.size() && !Full()) {
             const char c = pattern[i];
             if (!IsAsciiLetter(c)) {
                 if (IsQuote(c)) {
@@ -174,6 +178,20 @@ public:
     }
 
 private:
+    // Whether the text holds more than kMaxTextChars characters, counted
+    // as Take counts them (continuation bytes are no characters of their
+    // own; they stay with the character before them). Counts only what was
+    // added since the last call, and nothing while the bytes are too few.
+    bool Full() {
+        if (out_.size() <= kMaxTextChars) {
+            return false;
+        }
+        for (; counted_bytes_ < out_.size(); ++counted_bytes_) {
+            if (!utf8::IsContinuation(out_[counted_bytes_])) ++chars_;
+        }
+        return chars_ > kMaxTextChars;
+    }
+
     // Whether, scanning on from `from`, the first letter a outside quotes
     // before any further hour letter starts an am/pm marker.
     static bool MarkerFollows(std::string_view pattern, std::size_t from) {
@@ -249,6 +267,8 @@ private:
     TimeParts time_;
     int weekday_;
     std::string out_;
+    std::size_t counted_bytes_ = 0;  // bytes of out_ counted into chars_
+    std::size_t chars_ = 0;
 };
 
 enum class PartOrder { DayMonthYear, MonthDayYear, YearMonthDay };

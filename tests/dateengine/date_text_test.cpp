@@ -238,6 +238,29 @@ TEST(ApplyDatePattern, OutputIsCutAt256Characters) {
     EXPECT_EQ(text, expected);
 }
 
+TEST(ApplyDatePattern, CutInsideAnExpansion) {
+    // The cut falls in the second expansion; nothing after it is written.
+    LocaleDateSettingsRecord s = RussianSettings();
+    std::string letters;
+    for (int i = 0; i < 200; ++i) letters += "ж";
+    s.ShortDatePattern = "'" + letters + "'";
+    std::string expected = letters + "|";
+    for (int i = 0; i < 55; ++i) expected += "ж";
+    const std::string text = ApplyDatePattern("ddddd|ddddd|dd", D(2005, 3, 8), s);
+    EXPECT_EQ(CountCodePoints(text), 256u);
+    EXPECT_EQ(text, expected);
+}
+
+TEST(ApplyDatePattern, StrayContinuationBytesAfterTheLastCharacterStay) {
+    // Continuation bytes count as no character: they belong to the 256th,
+    // and only the 257th character is cut.
+    const LocaleDateSettingsRecord s = RussianSettings();
+    const std::string x256 = "'" + std::string(256, 'x') + "'";
+    EXPECT_EQ(ApplyDatePattern(x256 + "\x80\x80z", 0, s), std::string(256, 'x') + "\x80\x80");
+    EXPECT_EQ(ApplyDatePattern(x256 + "\x80\x80", 0, s), std::string(256, 'x') + "\x80\x80");
+    EXPECT_EQ(ApplyDatePattern(std::string(255, 'x') + "ёz", 0, s), std::string(255, 'x') + "ё");
+}
+
 TEST(ApplyDatePattern, EmptyPatternGivesEmptyText) {
     EXPECT_EQ(ApplyDatePattern("", kTuesdayAfternoon, EnglishSettings()), "");
 }

@@ -1,0 +1,1 @@
+	h:mm am/pm

@@ -1,0 +1,1 @@
+ddddd dddddd

@@ -1,0 +1,1 @@
+dddd, MMMM d, yyyy

@@ -1,0 +1,1 @@
+!hh:mm AMPM

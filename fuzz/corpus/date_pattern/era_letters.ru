@@ -1,0 +1,1 @@
+gg ee/MM/dd

@@ -1,0 +1,1 @@
+AMPM h:mm

@@ -1,0 +1,1 @@
+$"day" dd 'of' mmmm

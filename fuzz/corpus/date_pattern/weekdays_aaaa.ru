@@ -1,0 +1,1 @@
+aaa aaaa
