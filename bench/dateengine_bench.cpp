@@ -14,6 +14,7 @@
 #include "dateengine/datetime.h"
 #include "dateengine/locale_settings.h"
 #include "dateengine/span_report.h"
+#include "recording_reporter.h"
 
 namespace {
 
@@ -153,29 +154,13 @@ BENCHMARK(BM_ParseDateText);
 
 // Console output as usual, plus the time per iteration of each run, for the
 // ratio printed at the end.
-class RecordingReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs) {
-            const bool single = run.run_type == Run::RT_Iteration && run.repetitions <= 1;
-            const bool mean = run.run_type == Run::RT_Aggregate && run.aggregate_name == "mean";
-            if ((single || mean) && run.iterations > 0) {
-                ns_per_iteration[run.run_name.function_name] =
-                    run.GetAdjustedRealTime() * (run.time_unit == benchmark::kNanosecond ? 1.0 : 1e9);
-            }
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> ns_per_iteration;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
-    RecordingReporter reporter;
+    orv::bench::RecordingReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    const auto& t = reporter.ns_per_iteration;
+    const auto t = reporter.Nanoseconds();
     const auto ours = t.find("BM_SplitMakeRoundTrip");
     const auto reference = t.find("BM_ChronoRoundTrip");
     if (ours != t.end() && reference != t.end() && reference->second > 0) {

@@ -23,6 +23,7 @@
 
 #include "notes/cp1251.h"
 #include "notes/ini_file.h"
+#include "recording_reporter.h"
 
 namespace {
 
@@ -165,27 +166,11 @@ void BM_PlainRewriteAndSync(benchmark::State& state) {
 BENCHMARK(BM_PlainRewriteAndSync)->UseRealTime()->Unit(benchmark::kMicrosecond);
 
 // Console output as usual, and the wall time per iteration of each run.
-class RecordingReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs) {
-            const bool single = run.run_type == Run::RT_Iteration && run.repetitions <= 1;
-            const bool mean = run.run_type == Run::RT_Aggregate && run.aggregate_name == "mean";
-            if ((single || mean) && run.iterations > 0 && !run.error_occurred) {
-                seconds[run.run_name.function_name] =
-                    run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
-            }
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> seconds;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
-    RecordingReporter reporter;
+    orv::bench::RecordingReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     const auto& t = reporter.seconds;
     const auto ratio = [&](const char* label, const char* ours, const char* reference, const char* goal) {

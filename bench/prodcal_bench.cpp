@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "prodcal/production_calendar.h"
+#include "recording_reporter.h"
 
 namespace {
 
@@ -140,29 +141,15 @@ void BM_MakeCalendar(benchmark::State& state) {
 BENCHMARK(BM_MakeCalendar)->Unit(benchmark::kMicrosecond);
 
 // Remembers each benchmark's real time per iteration, in nanoseconds.
-class RecordingReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs) {
-            const bool single = run.run_type == Run::RT_Iteration && run.repetitions <= 1;
-            const bool mean = run.run_type == Run::RT_Aggregate && run.aggregate_name == "mean";
-            if ((single || mean) && run.iterations > 0 && run.time_unit == benchmark::kNanosecond) {
-                ns_per_iteration[run.run_name.function_name] = run.GetAdjustedRealTime();
-            }
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> ns_per_iteration;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
-    RecordingReporter reporter;
+    orv::bench::RecordingReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    const auto whole = reporter.ns_per_iteration.find("BM_CountWholeCalendar");
-    if (whole != reporter.ns_per_iteration.end()) {
+    const auto ns = reporter.Nanoseconds();
+    const auto whole = ns.find("BM_CountWholeCalendar");
+    if (whole != ns.end()) {
         std::printf("\ncount over 01.01.0001-31.12.9999: %.1f ns (the bound: 1000 ns)\n", whole->second);
     }
     benchmark::Shutdown();

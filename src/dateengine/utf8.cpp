@@ -130,6 +130,16 @@ void Append(std::string& out, char32_t c) {
     }
 }
 
+bool IsWellFormed(std::string_view s) {
+    for (std::size_t i = 0; i < s.size();) {
+        const std::size_t start = i;
+        if (Decode(s, i) == kReplacementCharacter && s.substr(start, i - start) != "\xEF\xBF\xBD") {
+            return false;
+        }
+    }
+    return true;
+}
+
 std::u32string ToUtf32(std::string_view s) { return FromUtf8<char32_t>(s); }
 std::string FromUtf32(std::u32string_view s) { return ToUtf8(s); }
 

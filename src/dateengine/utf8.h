@@ -56,6 +56,10 @@ char32_t Decode(std::string_view s, std::size_t& i);
 // appends those of kReplacementCharacter.
 void Append(std::string& out, char32_t c);
 
+// Whether s is well-formed UTF-8: no piece of it would read as
+// kReplacementCharacter but that character itself.
+bool IsWellFormed(std::string_view s);
+
 std::u32string ToUtf32(std::string_view s);
 std::string FromUtf32(std::u32string_view s);
 

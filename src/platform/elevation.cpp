@@ -2,6 +2,7 @@
 
 #include <shellapi.h>
 
+#include "platform/program_start.h"
 #include "platform/shell_functions.h"
 #include "platform/text.h"
 
@@ -33,13 +34,11 @@ ElevatedStart StartElevated(HWND owner, const std::wstring& path, const std::str
 }
 
 bool OpenSystemTimeSettings() {
-    wchar_t system[MAX_PATH];
-    const UINT length = GetSystemDirectoryW(system, MAX_PATH);
-    if (length == 0 || length >= MAX_PATH) {
+    const std::wstring folder = SystemFolder();
+    if (folder.empty()) {
         return false;
     }
-    const std::wstring folder(system, length);
-    const std::wstring program = folder + L"\\control.exe";
+    const std::wstring program = folder + L"control.exe";
     std::wstring command_line = L"\"" + program + L"\" timedate.cpl";
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
@@ -54,24 +53,8 @@ bool OpenSystemTimeSettings() {
 }
 
 std::string QuoteArgument(const std::string& argument) {
-    std::string quoted = "\"";
-    std::size_t backslashes = 0;
-    for (char c : argument) {
-        if (c == '\\') {
-            ++backslashes;
-            continue;
-        }
-        if (c == '"') {
-            quoted.append(backslashes * 2 + 1, '\\');
-        } else {
-            quoted.append(backslashes, '\\');
-        }
-        backslashes = 0;
-        quoted += c;
-    }
-    quoted.append(backslashes * 2, '\\');
-    quoted += '"';
-    return quoted;
+    // Only '"' and '\\' are treated, both ASCII: the same in either form.
+    return Narrow(QuoteArgument(Widen(argument)));
 }
 
 }  // namespace orv::platform

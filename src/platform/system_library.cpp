@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "platform/program_start.h"
+
 namespace orv::platform {
 namespace {
 
@@ -16,13 +18,11 @@ HMODULE LoadFromSystemFolder(const wchar_t* name, DWORD flags) {
     if (GetLastError() != ERROR_INVALID_PARAMETER) {
         return nullptr;
     }
-    wchar_t folder[MAX_PATH];
-    const UINT n = GetSystemDirectoryW(folder, MAX_PATH);
-    if (n == 0 || n >= MAX_PATH) {
+    const std::wstring folder = SystemFolder();
+    if (folder.empty()) {
         return nullptr;
     }
-    const std::wstring path = std::wstring(folder, n) + L"\\" + name;
-    return LoadLibraryExW(path.c_str(), nullptr, flags);
+    return LoadLibraryExW((folder + name).c_str(), nullptr, flags);
 }
 
 }  // namespace

@@ -40,38 +40,6 @@ std::pair<std::string_view, std::string_view> FirstWord(std::string_view s) {
     return {s.substr(0, end), Trimmed(s.substr(end))};
 }
 
-// Whether s is well-formed UTF-8: no stray or missing continuation bytes, no
-// overlong forms, no encoded surrogates, nothing past U+10FFFF.
-bool IsUtf8(std::string_view s) {
-    std::size_t i = 0;
-    while (i < s.size()) {
-        const auto b = static_cast<unsigned char>(s[i]);
-        std::size_t n = 0;
-        char32_t c = 0;
-        char32_t least = 0;
-        if (b < 0x80) {
-            ++i;
-            continue;
-        } else if (b >= 0xC2 && b <= 0xDF) {
-            n = 1, c = b & 0x1F, least = 0x80;
-        } else if (b >= 0xE0 && b <= 0xEF) {
-            n = 2, c = b & 0x0F, least = 0x800;
-        } else if (b >= 0xF0 && b <= 0xF4) {
-            n = 3, c = b & 0x07, least = 0x10000;
-        } else {
-            return false;
-        }
-        if (s.size() - i - 1 < n) return false;
-        for (std::size_t k = 1; k <= n; ++k) {
-            if (!utf8::IsContinuation(s[i + k])) return false;
-            c = (c << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3F);
-        }
-        if (c < least || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) return false;
-        i += n + 1;
-    }
-    return true;
-}
-
 // Text of the line for a message: «text», cut after 40 characters.
 std::string Quoted(std::string_view text) {
     constexpr std::size_t kMaxChars = 40;
@@ -155,7 +123,7 @@ private:
     }
 
     bool Line(int number, std::string_view line) {
-        if (!IsUtf8(line)) return Fail(number, "текст не в кодировке UTF-8");
+        if (!utf8::IsWellFormed(line)) return Fail(number, "текст не в кодировке UTF-8");
         for (char c : line) {
             const auto b = static_cast<unsigned char>(c);
             if ((b < 0x20 && c != '\t') || b == 0x7F) {

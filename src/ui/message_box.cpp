@@ -1,6 +1,7 @@
 #include "ui/message_box.h"
 
 #include "dateengine/errors.h"
+#include "platform/files.h"
 #include "platform/text.h"
 #include "ui/program_modal.h"
 
@@ -52,8 +53,7 @@ std::string ApplicationTitle() {
         return platform::Narrow(title);
     }
     // No application window: the program's file name without its extension.
-    wchar_t path[MAX_PATH] = {};
-    std::wstring name(path, GetModuleFileNameW(nullptr, path, MAX_PATH));
+    std::wstring name = platform::ProgramFile();
     name = name.substr(name.find_last_of(L"\\/") + 1);
     return platform::Narrow(name.substr(0, name.find_last_of(L'.')));
 }

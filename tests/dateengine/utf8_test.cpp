@@ -70,6 +70,7 @@ TEST(Utf8, WellFormedTextConvertsBothWaysInEveryForm) {
         EXPECT_EQ(Hex(utf8::FromUtf32(c.utf32)), Hex(c.utf8));
         EXPECT_EQ(Hex(utf8::FromUtf16(c.utf16)), Hex(c.utf8));
         EXPECT_EQ(Hex(utf8::FromWide(WideOf(c.utf16, c.utf32))), Hex(c.utf8));
+        EXPECT_TRUE(utf8::IsWellFormed(c.utf8));
     }
 }
 
@@ -107,6 +108,8 @@ TEST(Utf8, EachBrokenPieceBecomesOneReplacementCharacter) {
         EXPECT_EQ(utf8::ToUtf32(c.utf8), c.read);
         EXPECT_EQ(utf8::ToUtf16(c.utf8), std::u16string(c.read.begin(), c.read.end()));
         EXPECT_EQ(utf8::ToWide(c.utf8), std::wstring(c.read.begin(), c.read.end()));
+        EXPECT_FALSE(utf8::IsWellFormed(c.utf8));
+        EXPECT_FALSE(utf8::IsWellFormed("ok" + c.utf8 + "\xEF\xBF\xBD"));
     }
 }
 
