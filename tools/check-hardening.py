@@ -10,17 +10,23 @@ missing:
   - relocations kept: a base relocation directory of non-zero size and no
     RELOCS_STRIPPED flag, or the loader cannot move the image after all;
   - the stack protector linked in: __stack_chk_fail and __stack_chk_guard
-    in the COFF symbol table (a stripped program has none: check the
-    unstripped build output, or its kept debug file);
+    in the COFF symbol table. A stripped program has none; its symbols are
+    then read from the debug file it names in its .gnu_debuglink section,
+    looked for where gdb looks (the program's folder, then .debug/ in it),
+    and only from a file whose CRC-32 is the one the program names, so that
+    another build's debug file cannot vouch for this one. A stripped program
+    without its debug file fails;
   - the fortified functions' checks in use: some __<name>_chk (unless
     --no-fortify, for code that calls no fortified function);
   - no DLL imported but the system's: none of mingw's runtime DLLs
     (libssp-0.dll, libstdc++-6.dll, libgcc_s_*.dll, libwinpthread-1.dll).
 The imported DLLs are printed for each program.
 """
+import os
 import re
 import struct
 import sys
+import zlib
 
 DYNAMIC_BASE = 0x0040
 NX_COMPAT = 0x0100
@@ -54,11 +60,39 @@ class PeFile:
         self.directories = [struct.unpack_from("<II", data, directories + 8 * i)
                             for i in range(directory_count)]
         self.sections = []
+        self.section_data = {}
         table = optional + optional_size
         for i in range(self.section_count):
-            (_, virtual_size, address, raw_size, raw_pointer) = struct.unpack_from(
+            (raw_name, virtual_size, address, raw_size, raw_pointer) = struct.unpack_from(
                 "<8sIIII", data, table + 40 * i)
             self.sections.append((address, max(virtual_size, raw_size), raw_pointer))
+            name = self.section_name(raw_name)
+            if raw_pointer and name not in self.section_data:
+                self.section_data[name] = data[raw_pointer:raw_pointer + min(virtual_size or raw_size,
+                                                                              raw_size)]
+
+    def string_table_text(self, offset):
+        """A name from the COFF string table, which follows the symbol table."""
+        start = self.symbol_table + 18 * self.symbol_count + offset
+        return self.data[start:self.data.index(b"\0", start)].decode("ascii", "replace")
+
+    def section_name(self, raw):
+        # A name longer than 8 characters is "/<offset into the string table>".
+        name = raw.rstrip(b"\0").decode("ascii", "replace")
+        if name.startswith("/") and name[1:].isdigit() and self.symbol_table:
+            return self.string_table_text(int(name[1:]))
+        return name
+
+    def debug_link(self):
+        """(file name, CRC-32) from the .gnu_debuglink section, or None."""
+        data = self.section_data.get(".gnu_debuglink")
+        if not data or b"\0" not in data:
+            return None
+        end = data.index(b"\0")
+        crc_at = (end + 4) & ~3  # the name, its NUL, padding to 4, the CRC
+        if len(data) < crc_at + 4:
+            return None
+        return data[:end].decode("utf-8", "replace"), struct.unpack_from("<I", data, crc_at)[0]
 
     def directory(self, index):
         return self.directories[index] if index < len(self.directories) else (0, 0)
@@ -108,6 +142,39 @@ class PeFile:
         return names
 
 
+def symbols_from_debug_file(path, pe, found):
+    """The symbols of a stripped program, from the debug file it names."""
+    link = pe.debug_link()
+    if link is None:
+        found.append("no symbol table and no .gnu_debuglink (stripped without keeping its debug "
+                     "file?): the stack protector and fortify cannot be checked")
+        return set(), None
+    name, crc = link
+    folder = os.path.dirname(os.path.abspath(path))
+    candidates = [os.path.join(folder, name), os.path.join(folder, ".debug", name)]
+    others = []
+    for candidate in candidates:
+        if not os.path.isfile(candidate):
+            continue
+        with open(candidate, "rb") as f:
+            data = f.read()
+        actual = zlib.crc32(data)
+        if actual != crc:
+            others.append("%s (CRC-32 0x%08x)" % (candidate, actual))
+            continue
+        symbols = PeFile(data).symbols()
+        if not symbols:
+            found.append("debug file %s has no symbol table" % candidate)
+        return symbols, candidate
+    if others:
+        found.append("debug file %s is not this program's: it names CRC-32 0x%08x, found %s"
+                     % (name, crc, ", ".join(others)))
+    else:
+        found.append("stripped, and its debug file %s is in neither %s nor %s: the stack protector "
+                     "and fortify cannot be checked" % (name, folder, os.path.join(folder, ".debug")))
+    return set(), None
+
+
 def problems_of(path, want_fortify):
     with open(path, "rb") as f:
         pe = PeFile(f.read())
@@ -125,9 +192,10 @@ def problems_of(path, want_fortify):
     if pe.characteristics & RELOCS_STRIPPED:
         found.append("RELOCS_STRIPPED is set: the image cannot be moved (ASLR)")
     symbols = pe.symbols()
+    symbol_source = None
     if not symbols:
-        found.append("no symbol table (stripped?): the stack protector and fortify cannot be checked")
-    else:
+        symbols, symbol_source = symbols_from_debug_file(path, pe, found)
+    if symbols:
         for name in ("stack_chk_fail", "stack_chk_guard"):
             if name not in symbols:
                 found.append("no __%s: built without the stack protector (-fstack-protector-strong)" % name)
@@ -141,6 +209,8 @@ def problems_of(path, want_fortify):
     kind = "PE32+" if wide else "PE32"
     print("%s: %s, DllCharacteristics 0x%04x, imports %s" % (path, kind, pe.dll_characteristics,
                                                             ", ".join(imports) or "nothing"))
+    if symbol_source:
+        print("  symbols from its debug file %s" % symbol_source)
     if symbols:
         print("  fortified checks: %s" % (", ".join("__" + c for c in checks) or "none"))
     return found

@@ -3,7 +3,9 @@
 # dist/Orvanta-<version>-win32.zip, each the folder Orvanta\ with
 # Orvanta.exe, history.txt, Tikkron\Tikkron.exe and a README.txt in Russian.
 # The version is the project's (CMakeLists.txt). The programs come from
-# build/win64 and build/win32 as they are; a build that has none yet is
+# build/win64 and build/win32 as they are, stripped by the Release build
+# (their debug files stay in the build's .debug folders; a program still
+# holding debug sections is refused); a build that has none yet is
 # configured and built first, as tools/test.sh builds it.
 #
 #   tools/package.sh [output folder] [win64|win32...]   default: dist, both

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # A build's package from unpacking to running: packs the build's programs
-# as tools/package.sh does, checks what the zip holds, then unpacks it into
+# as tools/package.sh does, checks what the zip holds (and that a program
+# still holding its debug information is refused), then unpacks it into
 # a new folder of a fresh Wine prefix (made for this run, with its own
 # display and wineserver, both stopped and the prefix removed at the end)
 # and runs package_run_tests.exe there, which starts the unpacked program
@@ -47,6 +48,20 @@ text = data[2:].decode("utf-16-le")
 assert "\n" not in text.replace("\r\n", ""), "a line end other than CR LF"
 assert "Orvanta '"$version"'" in text and "main.ini" in text and "Tikkron" in text, "version, notes or Tikkron missing"
 ' || fail "README.txt is not as it should be"
+
+# The programs ship stripped, their debug files left in the build: a
+# program that still holds its debug information is refused (the debug file
+# kept for Orvanta.exe stands in for one).
+mkdir -p "$work/unstripped/Tikkron"
+cp "$bin/history.txt" "$work/unstripped/"
+cp "$bin/Tikkron/Tikkron.exe" "$work/unstripped/Tikkron/"
+cp "$bin/.debug/Orvanta.exe.debug" "$work/unstripped/Orvanta.exe"
+if python3 "$source/tools/package/make_package.py" --bin "$work/unstripped" --version "$version" --arch "$arch" \
+     --date 1735689600 --out "$work/unstripped.zip" 2>"$work/refusal"; then
+  fail "a program with its debug information was packed"
+fi
+grep -q "Orvanta.exe is not stripped" "$work/refusal" || fail "the refusal says: $(cat "$work/refusal")"
+[ ! -e "$work/unstripped.zip" ] || fail "a refused package was left behind"
 
 export ORV_WINEPREFIX=$work/prefix
 bash "$source/tools/wine-run.sh" "$arch" bash "$(realpath "$0")" --inside "$zip" "$driver"

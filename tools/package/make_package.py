@@ -7,11 +7,14 @@ its version history, Tikkron and a README, from a Windows build's bin folder.
 
 The same files and date give the same bytes: the entries in a fixed order,
 each with the given date, MS-DOS attributes (archive only), no extra fields
-and no comment. The README is README.txt beside this script, written as the
+and no comment. The programs go in as the build left them, which a Release
+build strips (their debug files stay in the build's .debug folders); a
+program that still holds debug sections or symbols is refused. The README is README.txt beside this script, written as the
 version history is (UTF-16LE with a BOM and CR LF), so that Notepad shows it.
 """
 import argparse
 import os
+import struct
 import sys
 import tempfile
 import time
@@ -36,6 +39,28 @@ def readme_bytes(version, arch):
     text = text.replace("@VERSION@", version).replace("@ARCH@", ARCH_NAMES[arch])
     text = text.replace("\r\n", "\n").replace("\n", "\r\n")
     return b"\xff\xfe" + text.encode("utf-16-le")
+
+
+def debug_contents(data):
+    """What of a PE program's debug information is still in it: its COFF
+    symbols and its .debug_* sections (empty for a stripped program)."""
+    if data[:2] != b"MZ":
+        return ["no PE header"]
+    pe = struct.unpack_from("<I", data, 0x3C)[0]
+    if data[pe:pe + 4] != b"PE\0\0":
+        return ["no PE header"]
+    _, sections, _, symbol_table, symbols, optional_size, _ = struct.unpack_from("<HHIIIHH", data, pe + 4)
+    found = ["%d symbols" % symbols] if symbols else []
+    strings = symbol_table + 18 * symbols
+    table = pe + 24 + optional_size
+    for i in range(sections):
+        name = data[table + 40 * i:table + 40 * i + 8].rstrip(b"\0")
+        if name.startswith(b"/") and name[1:].isdigit() and symbol_table:
+            start = strings + int(name[1:])  # a long name, from the string table
+            name = data[start:data.index(b"\0", start)]
+        if name.startswith(b".debug"):
+            found.append(name.decode("ascii", "replace"))
+    return found
 
 
 def zip_date(epoch):
@@ -71,7 +96,13 @@ def main():
         if not os.path.isfile(path):
             sys.exit(f"make_package: {path} is missing")
         with open(path, "rb") as f:
-            files.append((name, f.read()))
+            data = f.read()
+        if name.endswith(".exe"):
+            left = debug_contents(data)
+            if left:
+                sys.exit(f"make_package: {path} is not stripped ({', '.join(left)}); the packages hold "
+                         "the programs as a Release build leaves them: build it again as Release")
+        files.append((name, data))
     files.append((README, readme_bytes(args.version, args.arch)))
     files.sort()
 
