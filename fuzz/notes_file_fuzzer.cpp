@@ -18,6 +18,9 @@
 //   holding a NUL byte is refused with EIniFileFormatError and leaves the
 //   file as it was. Nothing from the file is ever refused for its
 //   characters: every Windows-1251 byte has its character.
+// - All sections at once: GetSections gives each section name once, the
+//   first spelling, with the entries of its first section line in file
+//   order, keys as spelled and values as GetValue gives them.
 // - Changes in place, with a name, key and value that are the file's own or
 //   cut from the input (any bytes): SetValue refuses a line break or NUL, a
 //   ']' in the section name, a key with '=' or beginning with '[', ';' or
@@ -27,7 +30,9 @@
 //   "key=value" after the section's last non-blank line, or a new section at
 //   the end, leaves every other byte as it was, and the value reads back.
 //   RemoveSection takes out every section of the name, from its line to the
-//   next section line, and nothing else. A refused write raises
+//   next section line, and nothing else. A batch of such changes through
+//   SetValues ends as the single calls one after another would, or, when
+//   one of them is refused, raises as that one does and changes nothing. A refused write raises
 //   EIniFileException "Unable to write to <path>" and changes nothing. Each
 //   changed file is read again by the same checks.
 #include <algorithm>
@@ -265,6 +270,70 @@ void CheckReading(Store& store, const std::string& context, std::size_t most_nam
     }
 }
 
+// Every section at once against the rules.
+void CheckSections(Store& store, const std::string& context) {
+    const std::string bytes = store.bytes();
+    const RulesFile rules(bytes);
+    std::vector<IniSection> sections(1);
+    store.ini().GetSections(sections);
+    const std::vector<const Section*> distinct = rules.Distinct();
+    const auto where = [&] { return context + ", file " + Shown(bytes); };
+    FUZZ_CHECK(sections.size() == distinct.size(), where() + ": " + std::to_string(sections.size()) +
+                                                       " sections at once, the rules find " +
+                                                       std::to_string(distinct.size()));
+    for (std::size_t i = 0; i < sections.size(); ++i) {
+        const Section& s = *distinct[i];
+        FUZZ_CHECK(sections[i].name == Utf8(s.name), where() + ": section " + std::to_string(i) + " given as " +
+                                                         Shown(sections[i].name));
+        std::size_t entry = 0;
+        for (std::size_t line = s.line + 1; line < s.end_line; ++line) {
+            const std::optional<Entry> e = rules.EntryOf(line);
+            if (!e) continue;
+            FUZZ_CHECK(entry < sections[i].entries.size() &&
+                           sections[i].entries[entry].key == Utf8(e->key) &&
+                           sections[i].entries[entry].value == Utf8(Unquoted(e->value)),
+                       where() + ": [" + Shown(sections[i].name) + "] entry " + std::to_string(entry));
+            ++entry;
+        }
+        FUZZ_CHECK(entry == sections[i].entries.size(), where() + ": [" + Shown(sections[i].name) + "] has " +
+                                                            std::to_string(sections[i].entries.size()) + " entries");
+    }
+}
+
+// A batch through SetValues against the same changes one by one.
+void CheckSetValues(const RulesFile& rules, const std::vector<IniValue>& batch) {
+    const std::string_view old = rules.bytes();
+    std::string shown;
+    for (const IniValue& v : batch) shown += " [" + Shown(v.section) + "] " + Shown(v.key) + "=" + Shown(v.value);
+    const auto where = [&] { return "SetValues" + shown + " on " + Shown(old); };
+
+    Store single{std::string(old)};
+    std::string refused;  // the exception a single call raised, if one did
+    for (const IniValue& v : batch) {
+        try {
+            single.ini().SetValue(v.section, v.key, v.value);
+        } catch (const EIniFileFormatError&) {
+            refused = "format";
+        } catch (const EIniFileCharsetError&) {
+            refused = "charset";
+        }
+        if (!refused.empty()) break;
+    }
+    Store together{std::string(old)};
+    std::string raised;
+    try {
+        together.ini().SetValues(batch);
+    } catch (const EIniFileFormatError&) {
+        raised = "format";
+    } catch (const EIniFileCharsetError&) {
+        raised = "charset";
+    }
+    FUZZ_CHECK(raised == refused, where() + ": raised " + Shown(raised) + ", one by one " + Shown(refused));
+    FUZZ_CHECK(together.bytes() == (refused.empty() ? single.bytes() : std::string(old)),
+               where() + ": wrote " + Shown(together.bytes()) + ", one by one " + Shown(single.bytes()));
+    if (refused.empty()) CheckSections(together, where());
+}
+
 // Every note written into a fresh file.
 void CheckRoundTrip(const RulesFile& rules) {
     Store fresh;
@@ -453,6 +522,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     Store store{bytes};
     CheckReading(store, "the file", kMostNames);
+    CheckSections(store, "the file");
     CheckRoundTrip(rules);
 
     // One change of each kind: on a section of the file (the first
@@ -474,5 +544,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string value = pick < std::size(kValues) ? std::string(kValues[pick]) : PieceOf(bytes, h >> 29);
     CheckSetValue(rules, name, key, value);
     CheckRemoveSection(rules, name);
+    // The same change in a batch with a new note's keys and another change
+    // of the same section, in an order the input picks.
+    std::vector<orv::IniValue> batch = {{name, key, value},
+                                   {"01.01.2027", "Text", "Новая"},
+                                   {" " + Upper(name) + " ", "Remind", "3"},
+                                   {"01.01.2027", "TEXT", PieceOf(bytes, h >> 7)}};
+    std::rotate(batch.begin(), batch.begin() + static_cast<std::ptrdiff_t>((h >> 20) % batch.size()), batch.end());
+    CheckSetValues(rules, batch);
     return 0;
 }

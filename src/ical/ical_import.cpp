@@ -492,6 +492,7 @@ bool EventReader::IsYearly(const Event& e, const DateParts& start) {
     bool ends = false;
     bool single = false;
     for (const std::string_view part : Split(e.rrule->value, ';')) {
+        if (part.empty()) continue;  // "FREQ=YEARLY;" as some write it
         const std::size_t equals = part.find('=');
         const std::string name = UpperCase(part.substr(0, equals));
         const std::string value = equals == std::string_view::npos ? std::string() : UpperCase(part.substr(equals + 1));

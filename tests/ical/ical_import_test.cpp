@@ -143,7 +143,7 @@ TEST_F(IcalImport, TakesYearlyRulesThatRepeatTheDateAndTheFirstDateOfOthers) {
         const char* issue;  // "" for none
     } cases[] = {
         {"20261213", "FREQ=YEARLY", true, ""},
-        {"20261213", "freq=yearly;interval=1;wkst=MO", true, ""},
+        {"20261213", "freq=yearly;interval=1;wkst=MO;", true, ""},
         {"20261213", "FREQ=YEARLY;BYMONTH=12;BYMONTHDAY=13", true, ""},
         {"20261213T100000", "FREQ=YEARLY;BYMONTH=12", true, ""},
         {"20280229", "FREQ=YEARLY;BYMONTH=2;BYMONTHDAY=-1", true, ""},
