@@ -557,6 +557,11 @@ void TIniFile::SetValues(const std::vector<IniValue>& values) {
         RaiseUnableToWrite();  // there but unreadable: its notes are not ours to drop
     }
     std::string out = std::move(current.bytes);
+    if (changes.size() == 1) {  // SetValue: one pass over the file, as before batches
+        const Change& c = changes.front();
+        out = WithValue(out, c.section, c.key, c.value);
+        changes.clear();
+    }
 
     // A change in a section of the file goes where SetValue puts it. A
     // section the file lacks would be added at the end by the first SetValue
@@ -565,7 +570,7 @@ void TIniFile::SetValues(const std::vector<IniValue>& values) {
     // written at the end once: the same bytes, without reading the whole
     // file again for each of many new notes.
     std::unordered_set<std::string> in_file;
-    {
+    if (!changes.empty()) {
         Lines lines(out);
         Line line;
         std::string_view name;
