@@ -11,7 +11,7 @@
 // - Every note read has a date of the years 1 to 9999, a text the notes file
 //   can hold (UTF-8 that Windows-1251 can take, no control character, no
 //   blank at either end, not empty) and a reminder of 0 to kMostRemindDays
-//   days or none; notes and issues name events the file has, in order.
+//   days or none; notes and what is left out name events the file has, in order.
 // - Export, then import: our export of the notes read is an iCalendar file
 //   of folded CR LF lines of at most 75 octets that never split a character,
 //   and reading it gives the same notes with nothing left out.
@@ -132,11 +132,11 @@ void CheckNotes(const IcalReadResult& read) {
         last_event = n.event;
     }
     last_event = 0;
-    for (const IcalIssue& issue : read.issues) {
-        FUZZ_CHECK(issue.event >= 1 && issue.event <= read.events && issue.event >= last_event && !issue.what.empty() &&
-                       !issue.why.empty(),
-                   "issue " + Shown(issue.what) + " " + Shown(issue.why));
-        last_event = issue.event;
+    for (const IcalLeftOut& left_out : read.left_out) {
+        FUZZ_CHECK(left_out.event >= 1 && left_out.event <= read.events && left_out.event >= last_event && !left_out.what.empty() &&
+                       !left_out.why.empty(),
+                   "left_out " + Shown(left_out.what) + " " + Shown(left_out.why));
+        last_event = left_out.event;
     }
 }
 
@@ -161,9 +161,9 @@ void CheckRoundTrip(const IcalReadResult& read) {
     const std::string file = ExportIcal(notes, MakeDate(2026, 12, 1));
     CheckExport(file);
     const IcalReadResult again = ReadIcal(file, FixedUtcOffset(0));
-    FUZZ_CHECK(again.is_icalendar && again.issues.empty() && again.events == notes.size(),
+    FUZZ_CHECK(again.is_icalendar && again.left_out.empty() && again.events == notes.size(),
                "our export refused or left out: " + again.error + " " +
-                   (again.issues.empty() ? std::string() : again.issues[0].why) + " in " + Shown(file));
+                   (again.left_out.empty() ? std::string() : again.left_out[0].why) + " in " + Shown(file));
     FUZZ_CHECK(again.notes.size() == notes.size(), "our export gave other notes: " + Shown(file));
     for (std::size_t i = 0; i < notes.size(); ++i) {
         FUZZ_CHECK(Describe(again.notes[i].note) == Describe(notes[i]) && again.notes[i].event == i + 1,
@@ -182,7 +182,7 @@ void CheckMerge(const IcalReadResult& read) {
     }
     FUZZ_CHECK(import.added == firsts.size(), std::to_string(import.added) + " notes added, " +
                                                   std::to_string(firsts.size()) + " dates");
-    FUZZ_CHECK(import.issues.size() == read.issues.size() + read.notes.size() - firsts.size(),
+    FUZZ_CHECK(import.left_out.size() == read.left_out.size() + read.notes.size() - firsts.size(),
                "the merge reports other notes than it left out");
     const std::vector<Note> stored = ReadNotes(store);
     FUZZ_CHECK(stored.size() == firsts.size(), "the notes file holds " + std::to_string(stored.size()) + " notes");
@@ -216,7 +216,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     const IcalReadResult read = ReadIcal(bytes, FixedUtcOffset(offset));
     if (!read.is_icalendar) {
-        FUZZ_CHECK(!read.error.empty() && read.notes.empty() && read.issues.empty() && read.events == 0,
+        FUZZ_CHECK(!read.error.empty() && read.notes.empty() && read.left_out.empty() && read.events == 0,
                    "a refused file gave something");
         FUZZ_CHECK(ImportReportText(read, {}).find(read.error) != std::string::npos, "the report hides the error");
         return 0;

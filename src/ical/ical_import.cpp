@@ -452,14 +452,15 @@ public:
     void Read(const Event& e);
 
 private:
-    void Issue(std::string why) { result_.issues.push_back({event_, label_, std::move(why)}); }
-    void Skip(std::string why) { Issue(std::move(why)); }
+    void LeaveOut(std::string why) { result_.left_out.push_back({event_, label_, std::move(why)}); }
+    void Skip(std::string why) { LeaveOut(std::move(why)); }
 
     std::string TextOf(const Event& e, bool& broken) const;
     bool IsYearly(const Event& e, const DateParts& start);
     std::optional<int> ReminderOf(const Event& e, const Moment& start, bool all_day);
     std::optional<Moment> EndOf(const Event& e, const Moment& start, bool all_day) const;
-    // The local days of a list property's values; issues for those not taken.
+    // The local days of a list property's values; the values not taken are
+    // reported (when report is set).
     std::vector<std::int32_t> DaysOf(const std::vector<ContentLine>& lines, bool report);
 
     const UtcToLocal& utc_to_local_;
@@ -491,11 +492,12 @@ bool EventReader::IsYearly(const Event& e, const DateParts& start) {
     bool plain = true;
     bool ends = false;
     bool single = false;
-    for (const std::string_view part : Split(e.rrule->value, ';')) {
-        if (part.empty()) continue;  // "FREQ=YEARLY;" as some write it
-        const std::size_t equals = part.find('=');
-        const std::string name = UpperCase(part.substr(0, equals));
-        const std::string value = equals == std::string_view::npos ? std::string() : UpperCase(part.substr(equals + 1));
+    for (const std::string_view piece : Split(e.rrule->value, ';')) {
+        if (piece.empty()) continue;  // "FREQ=YEARLY;" as some write it
+        const std::size_t equals = piece.find('=');
+        const std::string name = UpperCase(piece.substr(0, equals));
+        const std::string value =
+            equals == std::string_view::npos ? std::string() : UpperCase(piece.substr(equals + 1));
         if (name == "FREQ") {
             freq = value;
         } else if (name == "INTERVAL") {
@@ -524,11 +526,11 @@ bool EventReader::IsYearly(const Event& e, const DateParts& start) {
         return false;  // one occurrence: the date itself
     }
     if (freq != "YEARLY" || !plain) {
-        Issue(kOnlyFirst + Shortened(e.rrule->value) + ")");
+        LeaveOut(kOnlyFirst + Shortened(e.rrule->value) + ")");
         return false;
     }
     if (ends) {
-        Issue(kNoEnd);
+        LeaveOut(kNoEnd);
     }
     return true;
 }
@@ -570,7 +572,7 @@ std::optional<int> EventReader::ReminderOf(const Event& e, const Moment& start, 
             if (from) alarm_day = FloorDiv(from->Total() + *offset, kMsPerDay);
         }
         if (!alarm_day) {
-            Issue(kBadAlarm + Shortened(trigger.value) + ")");
+            LeaveOut(kBadAlarm + Shortened(trigger.value) + ")");
             continue;
         }
         const std::int64_t days = std::max<std::int64_t>(start.day - *alarm_day, 0);
@@ -580,7 +582,7 @@ std::optional<int> EventReader::ReminderOf(const Event& e, const Moment& start, 
         return std::nullopt;
     }
     if (*most > kMostRemindDays) {
-        Issue(kAlarmCut);
+        LeaveOut(kAlarmCut);
         return kMostRemindDays;
     }
     return static_cast<int>(*most);
@@ -602,20 +604,20 @@ std::vector<std::int32_t> EventReader::DaysOf(const std::vector<ContentLine>& li
                 if (value.find('/') != std::string_view::npos) {
                     periods = true;
                 } else if (report) {
-                    Issue(kBadRdate + Shortened(value));
+                    LeaveOut(kBadRdate + Shortened(value));
                 }
                 continue;
             }
             const DateProblem problem = Resolve(v, utc_to_local_, at);
             if (problem != DateProblem::kNone) {
-                if (report) Issue((problem == DateProblem::kRange ? kRdateOutOfRange : kBadRdate) + Shortened(value));
+                if (report) LeaveOut((problem == DateProblem::kRange ? kRdateOutOfRange : kBadRdate) + Shortened(value));
                 continue;
             }
             days.push_back(at.day);
         }
     }
     if (periods && report) {
-        Issue(kPeriods);
+        LeaveOut(kPeriods);
     }
     return days;
 }
@@ -672,7 +674,7 @@ void EventReader::Read(const Event& e) {
     }
     if (!e.exdates.empty()) {
         if (yearly) {
-            Issue(kExdateOfYearly);
+            LeaveOut(kExdateOfYearly);
         } else {
             const std::vector<std::int32_t> excluded = DaysOf(e.exdates, false);
             std::erase_if(days, [&](std::int32_t day) {
@@ -795,12 +797,12 @@ NotesImport AddImportedNotes(TIniFile& store, const IcalReadResult& read) {
     }
     std::set<std::int32_t> taken;
     std::vector<Note> added;
-    std::vector<IcalIssue> issues;
+    std::vector<IcalLeftOut> left_out;
     for (const IcalNote& imported : read.notes) {
         const std::optional<std::int32_t> day = DayNumberOf(imported.note.date);
         if (!day) continue;  // the reader gives none such
         const auto skip = [&](const char* why) {
-            issues.push_back({imported.event, EventLabel(imported.event, imported.note.date, imported.note.text), why});
+            left_out.push_back({imported.event, EventLabel(imported.event, imported.note.date, imported.note.text), why});
         };
         if (existing.count(*day) != 0) {
             skip(kHasNote);
@@ -812,10 +814,10 @@ NotesImport AddImportedNotes(TIniFile& store, const IcalReadResult& read) {
     }
     WriteNotes(store, added);
     import.added = added.size();
-    import.issues = read.issues;
-    import.issues.insert(import.issues.end(), issues.begin(), issues.end());
-    std::stable_sort(import.issues.begin(), import.issues.end(),
-                     [](const IcalIssue& a, const IcalIssue& b) { return a.event < b.event; });
+    import.left_out = read.left_out;
+    import.left_out.insert(import.left_out.end(), left_out.begin(), left_out.end());
+    std::stable_sort(import.left_out.begin(), import.left_out.end(),
+                     [](const IcalLeftOut& a, const IcalLeftOut& b) { return a.event < b.event; });
     return import;
 }
 
@@ -824,19 +826,19 @@ std::string ImportReportText(const IcalReadResult& read, const NotesImport& impo
         return std::string(kNotIcalendar) + ": " + read.error + ". " + kNothingChanged;
     }
     std::string text = kAdded + std::to_string(import.added) + ".";
-    if (import.issues.empty()) {
+    if (import.left_out.empty()) {
         return text;
     }
     text += "\n\n";
     text += kLeftOut;
-    text += " (" + std::to_string(import.issues.size()) + "):";
-    const std::size_t shown = std::min(most_lines, import.issues.size());
+    text += " (" + std::to_string(import.left_out.size()) + "):";
+    const std::size_t shown = std::min(most_lines, import.left_out.size());
     for (std::size_t i = 0; i < shown; ++i) {
-        text += "\n" + import.issues[i].what + " — " + import.issues[i].why;
+        text += "\n" + import.left_out[i].what + " — " + import.left_out[i].why;
     }
-    if (shown < import.issues.size()) {
+    if (shown < import.left_out.size()) {
         text += "\n";
-        text += kAndMore + std::to_string(import.issues.size() - shown);
+        text += kAndMore + std::to_string(import.left_out.size() - shown);
     }
     return text;
 }

@@ -77,8 +77,9 @@ struct IcalNote {
     std::size_t event = 0;  // 1 for the file's first VEVENT, and so on
 };
 
-// Something the import leaves out: a whole event or a part of one.
-struct IcalIssue {
+// Something the import leaves out: a whole event, or a rule, a date or an
+// alarm of one.
+struct IcalLeftOut {
     std::size_t event = 0;
     std::string what;  // "13.12.2026 «День рождения»", or "Событие 4 «...»"
     std::string why;   // "на эту дату уже есть заметка"
@@ -89,7 +90,7 @@ struct IcalReadResult {
     std::string error;              // why not, in Russian, when it is not
     std::size_t events = 0;         // VEVENTs found
     std::vector<IcalNote> notes;    // in file order, several for an event with RDATE
-    std::vector<IcalIssue> issues;  // in file order
+    std::vector<IcalLeftOut> left_out;  // in file order
 };
 
 // Reads a file's bytes (the caller reads at most kMaxReadBytes). Nothing
@@ -99,7 +100,7 @@ IcalReadResult ReadIcal(std::string_view bytes, const UtcToLocal& utc_to_local);
 
 struct NotesImport {
     std::size_t added = 0;
-    std::vector<IcalIssue> issues;  // the reader's and the merge's, by event
+    std::vector<IcalLeftOut> left_out;  // the reader's and the merge's, by event
 };
 
 // Adds the notes read to the notes file, with one replacement of it: only

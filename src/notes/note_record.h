@@ -91,7 +91,7 @@ void AcknowledgeNotes(TIniFile& store, const std::vector<std::string>& sections,
 // The section a note is written to: its own, or FormatDateText(date).
 std::string SectionOf(const Note& note);
 
-// The day number of a date (days since 30 December 1899, the whole part of
+// The day number of a date (days since 30 December 1899: the whole days of
 // the value rounded to milliseconds as the engine splits it), or nullopt
 // outside the years 1 to 9999.
 std::optional<std::int32_t> DayNumberOf(TDateTime date);

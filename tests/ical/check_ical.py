@@ -130,13 +130,13 @@ def check_yearly(where, rule, date):
 # ------------------------------------------------------- files icalendar writes
 
 def written_by_icalendar():
-    """A calendar icalendar writes, and the notes and issues ours must read
-    from it (UTC times taken as Moscow time, UTC+3)."""
+    """A calendar icalendar writes, the notes ours must read from it and what
+    it must leave out (UTC times taken as Moscow time, UTC+3)."""
     calendar = icalendar.Calendar()
     calendar.add("prodid", "-//Python icalendar//check_ical//RU")
     calendar.add("version", "2.0")
     expected_notes = []
-    expected_issues = []
+    expected_left_out = []
 
     def event(summary, start, **more):
         e = icalendar.Event()
@@ -191,19 +191,19 @@ def written_by_icalendar():
           rdate=[datetime.date(2027, 1, 20), datetime.date(2027, 1, 21)])
     for day in ("2027-01-11", "2027-01-20", "2027-01-21"):
         expected_notes.append({"date": day, "text": "Weekly meeting", "yearly": False, "remind": None})
-    expected_issues.append("повторения не перенесены, добавлена только первая дата (RRULE:FREQ=WEEKLY;BYDAY=MO)")
+    expected_left_out.append("повторения не перенесены, добавлена только первая дата (RRULE:FREQ=WEEKLY;BYDAY=MO)")
 
     event("Торт \U0001F382", datetime.date(2027, 2, 1))
-    expected_issues.append("описание содержит символы, которые нельзя сохранить в файле заметок")
+    expected_left_out.append("описание содержит символы, которые нельзя сохранить в файле заметок")
 
     event("Без даты", None)
-    expected_issues.append("нет даты начала (DTSTART)")
+    expected_left_out.append("нет даты начала (DTSTART)")
 
-    return calendar.to_ical(), expected_notes, expected_issues
+    return calendar.to_ical(), expected_notes, expected_left_out
 
 
 def check_import(program, folder):
-    data, expected_notes, expected_issues = written_by_icalendar()
+    data, expected_notes, expected_left_out = written_by_icalendar()
     path = folder / "written_by_icalendar.ics"
     path.write_bytes(data)
     folds = [line for line in data.split(b"\r\n") if line.startswith(b" ")]
@@ -214,8 +214,8 @@ def check_import(program, folder):
         check(got == want, f"written by icalendar, note {index}: {got} instead of {want}")
     check(len(result["notes"]) == len(expected_notes),
           f"written by icalendar: {len(result['notes'])} notes, not {len(expected_notes)}")
-    whys = [issue["why"] for issue in result["issues"]]
-    check(whys == expected_issues, f"written by icalendar: left out {whys}, not {expected_issues}")
+    whys = [item["why"] for item in result["left_out"]]
+    check(whys == expected_left_out, f"written by icalendar: left out {whys}, not {expected_left_out}")
 
 
 def main():

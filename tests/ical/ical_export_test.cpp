@@ -124,7 +124,7 @@ TEST(IcalExport, WritesNoEventForNoNotesAndRefusesAStampOutsideTheCalendar) {
               ExportIcal({}, kStamp));
     EXPECT_THROW(ExportIcal({}, D(9999, 12, 31) + 1), EConvertError);
     EXPECT_THROW(ExportIcal({}, D(1, 1, 1) - 1), EConvertError);
-    // Milliseconds are no part of DTSTAMP.
+    // DTSTAMP holds no milliseconds.
     const std::string end_of_day = ExportIcal({MakeNote(D(2026, 1, 1), "x", false, 0)},
                                               D(2026, 12, 31) + 86399.4 / 86400.0);
     EXPECT_NE(end_of_day.find("DTSTAMP:20261231T235959Z\r\n"), std::string::npos);

@@ -44,9 +44,9 @@ std::vector<std::string> NotesOf(const IcalReadResult& read) {
     return out;
 }
 
-std::vector<std::string> IssuesOf(const std::vector<IcalIssue>& issues) {
+std::vector<std::string> LeftOutOf(const std::vector<IcalLeftOut>& left_out) {
     std::vector<std::string> out;
-    for (const IcalIssue& i : issues) out.push_back(std::to_string(i.event) + " " + i.what + " — " + i.why);
+    for (const IcalLeftOut& i : left_out) out.push_back(std::to_string(i.event) + " " + i.what + " — " + i.why);
     return out;
 }
 
@@ -76,7 +76,7 @@ TEST_F(IcalImport, ReadsFoldsThatSplitACyrillicLetter) {
         "BEGIN:VALARM\r\nACTION:DISPLAY\r\nDESCRIPTION:Reminder\r\nTRIGGER:-P1D\r\nEND:VALARM\r\n"));
     const IcalReadResult read = Read(file);
     EXPECT_EQ(NotesOf(read), Lines{"1 13.12.2026 yearly remind=1: День рождения"});
-    EXPECT_TRUE(read.issues.empty());
+    EXPECT_TRUE(read.left_out.empty());
     EXPECT_EQ(read.events, 1u);
 }
 
@@ -123,16 +123,16 @@ TEST_F(IcalImport, TakesTheDateOfEachKindOfStart) {
         const IcalReadResult read = Read(Cal(Event(std::string(c.start) + "\r\nSUMMARY:x\r\n")));
         if (read.notes.size() == 1) {
             EXPECT_EQ(AcknowledgedValue(read.notes[0].note.date), c.note);
-            EXPECT_TRUE(read.issues.empty());
+            EXPECT_TRUE(read.left_out.empty());
         } else {
             EXPECT_TRUE(read.notes.empty());
-            ASSERT_EQ(read.issues.size(), 1u);
-            EXPECT_EQ(read.issues[0].why, c.note);
+            ASSERT_EQ(read.left_out.size(), 1u);
+            EXPECT_EQ(read.left_out[0].why, c.note);
         }
     }
     // West of Greenwich the first hour of the year 1 lies before it.
     const IcalReadResult west = Read(Cal(Event("DTSTART:00010101T010000Z\r\nSUMMARY:x\r\n")), FixedUtcOffset(-180));
-    EXPECT_EQ(IssuesOf(west.issues), Lines{"1 Событие 1 «x» — дата вне 1–9999 годов"});
+    EXPECT_EQ(LeftOutOf(west.left_out), Lines{"1 Событие 1 «x» — дата вне 1–9999 годов"});
 }
 
 TEST_F(IcalImport, TakesYearlyRulesThatRepeatTheDateAndTheFirstDateOfOthers) {
@@ -140,7 +140,7 @@ TEST_F(IcalImport, TakesYearlyRulesThatRepeatTheDateAndTheFirstDateOfOthers) {
         const char* start;
         const char* rule;
         bool yearly;
-        const char* issue;  // "" for none
+        const char* left_out;  // "" for none
     } cases[] = {
         {"20261213", "FREQ=YEARLY", true, ""},
         {"20261213", "freq=yearly;interval=1;wkst=MO;", true, ""},
@@ -172,9 +172,9 @@ TEST_F(IcalImport, TakesYearlyRulesThatRepeatTheDateAndTheFirstDateOfOthers) {
             Read(Cal(Event("DTSTART:" + std::string(c.start) + "\r\nRRULE:" + c.rule + "\r\nSUMMARY:x\r\n")));
         ASSERT_EQ(read.notes.size(), 1u);
         EXPECT_EQ(read.notes[0].note.yearly, c.yearly);
-        EXPECT_EQ(IssuesOf(read.issues), std::string(c.issue).empty() ? Lines{} : Lines{std::string("1 ") +
+        EXPECT_EQ(LeftOutOf(read.left_out), std::string(c.left_out).empty() ? Lines{} : Lines{std::string("1 ") +
                                                                                   AcknowledgedValue(read.notes[0].note.date) +
-                                                                                  " «x» — " + c.issue});
+                                                                                  " «x» — " + c.left_out});
     }
 }
 
@@ -186,7 +186,7 @@ TEST_F(IcalImport, CountsTheReminderDaysFromTheEarliestAlarm) {
         const char* what;
         std::string event;  // after SUMMARY
         std::optional<int> days;
-        const char* issue;
+        const char* left_out;
     } cases[] = {
         {"no alarm", "DTSTART;VALUE=DATE:20261213", std::nullopt, ""},
         {"a day", "DTSTART;VALUE=DATE:20261213\r\n" + alarm("TRIGGER:-P1D"), 1, ""},
@@ -229,8 +229,8 @@ TEST_F(IcalImport, CountsTheReminderDaysFromTheEarliestAlarm) {
         const IcalReadResult read = Read(Cal(Event("SUMMARY:x\r\n" + c.event + "\r\n")));
         ASSERT_EQ(read.notes.size(), 1u);
         EXPECT_EQ(read.notes[0].note.remind_days, c.days);
-        EXPECT_EQ(IssuesOf(read.issues),
-                  std::string(c.issue).empty() ? Lines{} : Lines{std::string("1 13.12.2026 «x» — ") + c.issue});
+        EXPECT_EQ(LeftOutOf(read.left_out),
+                  std::string(c.left_out).empty() ? Lines{} : Lines{std::string("1 13.12.2026 «x» — ") + c.left_out});
     }
 }
 
@@ -258,7 +258,7 @@ TEST_F(IcalImport, TakesMoreDatesFromRdateListsAndLeavesOutExdates) {
                                  "2 01.12.2026 yearly no reminder: Yearly",
                                  "2 02.12.2026 no reminder: Yearly",
                              }));
-    EXPECT_EQ(IssuesOf(read.issues),
+    EXPECT_EQ(LeftOutOf(read.left_out),
               (Lines{
                   "1 13.12.2026 «Дежурство» — дополнительная дата не прочитана: 2027011",
                   "1 13.12.2026 «Дежурство» — дополнительная дата вне 1–9999 годов: 00000101",
@@ -272,7 +272,7 @@ TEST_F(IcalImport, LeavesOutEventsWithAReason) {
     const struct {
         const char* what;
         std::string event;
-        std::string issue;
+        std::string left_out;
     } cases[] = {
         {"no start", "SUMMARY:Без даты", "Событие 1 «Без даты» — нет даты начала (DTSTART)"},
         {"no text at all", "DTSTART:20261213", "13.12.2026 — нет описания (SUMMARY)"},
@@ -294,7 +294,7 @@ TEST_F(IcalImport, LeavesOutEventsWithAReason) {
         SCOPED_TRACE(c.what);
         const IcalReadResult read = Read(Cal(Event(c.event + "\r\n")));
         EXPECT_TRUE(read.notes.empty());
-        EXPECT_EQ(IssuesOf(read.issues), Lines{"1 " + c.issue});
+        EXPECT_EQ(LeftOutOf(read.left_out), Lines{"1 " + c.left_out});
     }
     // The description stands in for a missing or empty summary.
     EXPECT_EQ(NotesOf(Read(Cal(Event("DTSTART:20261213\r\nSUMMARY:\r\nDESCRIPTION:Из описания\\nвторая строка\r\n")))),
@@ -344,7 +344,7 @@ TEST_F(IcalImport, ReadsTheStructureOfOtherProgramsFiles) {
     const IcalReadResult read = Read(file);
     EXPECT_EQ(NotesOf(read), (Lines{"1 13.12.2026 no reminder: Ужин", "2 14.12.2026 no reminder: Second calendar"}));
     EXPECT_EQ(read.events, 2u);
-    EXPECT_TRUE(read.issues.empty());
+    EXPECT_TRUE(read.left_out.empty());
 }
 
 TEST_F(IcalImport, RefusesWhatIsNoICalendarFileAndTakesNothingOfIt) {
@@ -381,7 +381,7 @@ TEST_F(IcalImport, RefusesWhatIsNoICalendarFileAndTakesNothingOfIt) {
         EXPECT_FALSE(read.is_icalendar);
         EXPECT_EQ(read.error, c.error);
         EXPECT_TRUE(read.notes.empty());
-        EXPECT_TRUE(read.issues.empty());
+        EXPECT_TRUE(read.left_out.empty());
         EXPECT_EQ(ImportReportText(read, {}), std::string("Это не файл iCalendar: ") + c.error + ". Заметки не изменены.");
     }
 }
@@ -409,7 +409,7 @@ TEST_F(IcalImport, AddsOnlyNotesOfDatesWithoutOneAndReportsTheRest) {
               "[21.12.2026]\r\nText=\"\"Quoted\"\"\r\nRemind=\r\nYearly=0\r\n"
               "[22.12.2026]\r\nText=\"\"Quoted\"\"\r\nRemind=\r\nYearly=0\r\n");
     EXPECT_EQ(notes.store.GetValue("21.12.2026", "Text", ""), "\"Quoted\"");
-    EXPECT_EQ(IssuesOf(import.issues), (Lines{
+    EXPECT_EQ(LeftOutOf(import.left_out), (Lines{
                                            "1 13.12.2026 «Taken date» — на эту дату уже есть заметка",
                                            "2 01.01.2027 «Taken by another spelling» — на эту дату уже есть заметка",
                                            "4 20.12.2026 «Same date again» — на эту дату в файле уже есть другое событие",
@@ -478,11 +478,11 @@ TEST_F(IcalImport, OurExportComesBackAsTheSameNotesAndKeys) {
     source.store.SetValue("11.03.2026", "Text", "Старая заметка");
 
     const IcalReadResult read = Read(ExportIcal(ReadNotes(source.store), D(2026, 12, 1)));
-    EXPECT_TRUE(read.issues.empty());
+    EXPECT_TRUE(read.left_out.empty());
     MemoryNotes target;
     const NotesImport import = AddImportedNotes(target.store, read);
     EXPECT_EQ(import.added, originals.size() + 1);
-    EXPECT_TRUE(import.issues.empty());
+    EXPECT_TRUE(import.left_out.empty());
 
     std::vector<IniSection> before, after;
     source.store.GetSections(before);

@@ -43,8 +43,8 @@ std::string Json(std::string_view text) {
 
 std::string IsoDate(TDateTime date) {
     const DateParts p = SplitDate(date);
-    char text[16];
-    std::snprintf(text, sizeof text, "%04d-%02d-%02d", p.year, p.month, p.day);
+    char text[32];
+    std::snprintf(text, sizeof text, "%04d-%02d-%02d", int{p.year}, int{p.month}, int{p.day});
     return text;
 }
 
@@ -120,10 +120,10 @@ int Import(const std::filesystem::path& file) {
     std::string out = "{\"is_icalendar\": " + std::string(read.is_icalendar ? "true" : "false") +
                       ", \"error\": " + Json(read.error) + ", \"notes\": [";
     for (std::size_t i = 0; i < read.notes.size(); ++i) out += (i ? ", " : "") + NoteJson(read.notes[i].note);
-    out += "], \"issues\": [";
-    for (std::size_t i = 0; i < read.issues.size(); ++i) {
-        out += (i ? ", " : "") + std::string("{\"event\": ") + std::to_string(read.issues[i].event) +
-               ", \"what\": " + Json(read.issues[i].what) + ", \"why\": " + Json(read.issues[i].why) + "}";
+    out += "], \"left_out\": [";
+    for (std::size_t i = 0; i < read.left_out.size(); ++i) {
+        out += (i ? ", " : "") + std::string("{\"event\": ") + std::to_string(read.left_out[i].event) +
+               ", \"what\": " + Json(read.left_out[i].what) + ", \"why\": " + Json(read.left_out[i].why) + "}";
     }
     out += "]}\n";
     std::fwrite(out.data(), 1, out.size(), stdout);
