@@ -6,10 +6,10 @@
 // line taken for a section line, a comment, an entry or nothing.
 //
 // Every input: the section list names every section line in file order,
-// repeats included. Then the first byte modulo 4 picks one group of checks,
+// repeats included. Then the first byte modulo 6 picks one group of checks,
 // and the reading and the round trip take the section names (each once, the
 // first spelling, in file order) by groups of kNamesPerGroup, the group the
-// first byte divided by 4 gives (counted round the file's groups):
+// first byte divided by 6 gives (counted round the file's groups):
 //
 // 0 Reading: a value is the first matching entry of the first section of
 //   that name, names matched whatever the letter case, with blanks and one
@@ -35,6 +35,13 @@
 //   and the value reads back.
 // 3 RemoveSection of the same name takes out every section of the name,
 //   from its line to the next section line, and nothing else.
+// 4 All sections at once: GetSections gives each section name once, the
+//   first spelling, with the entries of its first section line in file
+//   order, keys as spelled and values as GetValue gives them.
+// 5 A batch of changes through SetValues (the change of 2 with a new
+//   note's keys and another change of the same section, in an order the
+//   input picks) ends as the single calls one after another would, or, when
+//   one of them is refused, raises as that one does and changes nothing.
 //
 // A refused write raises EIniFileException "Unable to write to <path>" and
 // changes nothing. Each file the store wrote is read again: its section list
@@ -67,7 +74,8 @@ constexpr char kMissing[] = "<no such value>";
 constexpr std::size_t kNamesPerGroup = 8;
 constexpr std::size_t kMostNamesAfterChange = 6;
 
-enum class Checks { kReading, kRoundTrip, kSetValue, kRemoveSection };
+enum class Checks { kReading, kRoundTrip, kSetValue, kRemoveSection, kSections, kSetValues };
+constexpr unsigned kCheckGroups = 6;
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
@@ -367,6 +375,70 @@ void CheckRoundTrip(const RulesFile& rules, std::size_t first, std::size_t count
     CheckWritten(fresh, of);
 }
 
+// Every section at once against the rules.
+void CheckSections(Store& store, const std::string& context) {
+    const std::string bytes = store.bytes();
+    const RulesFile rules(bytes);
+    std::vector<IniSection> sections(1);
+    store.ini().GetSections(sections);
+    const std::vector<const Section*> distinct = rules.Distinct();
+    const auto where = [&] { return context + ", file " + Shown(bytes); };
+    FUZZ_CHECK(sections.size() == distinct.size(), where() + ": " + std::to_string(sections.size()) +
+                                                       " sections at once, the rules find " +
+                                                       std::to_string(distinct.size()));
+    for (std::size_t i = 0; i < sections.size(); ++i) {
+        const Section& s = *distinct[i];
+        FUZZ_CHECK(sections[i].name == Utf8(s.name), where() + ": section " + std::to_string(i) + " given as " +
+                                                         Shown(sections[i].name));
+        std::size_t entry = 0;
+        for (std::size_t line = s.line + 1; line < s.end_line; ++line) {
+            const std::optional<Entry> e = rules.EntryOf(line);
+            if (!e) continue;
+            FUZZ_CHECK(entry < sections[i].entries.size() &&
+                           sections[i].entries[entry].key == Utf8(e->key) &&
+                           sections[i].entries[entry].value == Utf8(Unquoted(e->value)),
+                       where() + ": [" + Shown(sections[i].name) + "] entry " + std::to_string(entry));
+            ++entry;
+        }
+        FUZZ_CHECK(entry == sections[i].entries.size(), where() + ": [" + Shown(sections[i].name) + "] has " +
+                                                            std::to_string(sections[i].entries.size()) + " entries");
+    }
+}
+
+// A batch through SetValues against the same changes one by one.
+void CheckSetValues(const RulesFile& rules, const std::vector<IniValue>& batch) {
+    const std::string_view old = rules.bytes();
+    std::string shown;
+    for (const IniValue& v : batch) shown += " [" + Shown(v.section) + "] " + Shown(v.key) + "=" + Shown(v.value);
+    const auto where = [&] { return "SetValues" + shown + " on " + Shown(old); };
+
+    Store single{std::string(old)};
+    std::string refused;  // the exception a single call raised, if one did
+    for (const IniValue& v : batch) {
+        try {
+            single.ini().SetValue(v.section, v.key, v.value);
+        } catch (const EIniFileFormatError&) {
+            refused = "format";
+        } catch (const EIniFileCharsetError&) {
+            refused = "charset";
+        }
+        if (!refused.empty()) break;
+    }
+    Store together{std::string(old)};
+    std::string raised;
+    try {
+        together.ini().SetValues(batch);
+    } catch (const EIniFileFormatError&) {
+        raised = "format";
+    } catch (const EIniFileCharsetError&) {
+        raised = "charset";
+    }
+    FUZZ_CHECK(raised == refused, where() + ": raised " + Shown(raised) + ", one by one " + Shown(refused));
+    FUZZ_CHECK(together.bytes() == (refused.empty() ? single.bytes() : std::string(old)),
+               where() + ": wrote " + Shown(together.bytes()) + ", one by one " + Shown(single.bytes()));
+    if (refused.empty()) CheckSections(together, where());
+}
+
 // What the writer must refuse in a name, key or value (UTF-8, blanks around
 // names already taken off): a line break or NUL anywhere, ']' in a section
 // name, '=' in a key or '[', ';' or '#' at its start (format); characters
@@ -520,16 +592,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     const std::vector<const Section*>& distinct = rules.Distinct();
     const std::size_t groups = std::max<std::size_t>(1, (distinct.size() + kNamesPerGroup - 1) / kNamesPerGroup);
-    const std::size_t first = pick / 4 % groups * kNamesPerGroup;
-    switch (static_cast<Checks>(pick % 4)) {
+    const std::size_t first = pick / kCheckGroups % groups * kNamesPerGroup;
+    const Checks checks = static_cast<Checks>(pick % kCheckGroups);
+    switch (checks) {
     case Checks::kReading:
         CheckValues(store, rules, first, kNamesPerGroup, [&] { return "the file " + Shown(bytes); });
         return 0;
     case Checks::kRoundTrip:
         CheckRoundTrip(rules, first, kNamesPerGroup);
         return 0;
+    case Checks::kSections:
+        CheckSections(store, "the file");
+        return 0;
     case Checks::kSetValue:
     case Checks::kRemoveSection:
+    case Checks::kSetValues:
         break;
     }
 
@@ -545,7 +622,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     case 3: case 4: name = "01.01.2027"; break;
     default: name = PieceOf(bytes, h >> 11); break;
     }
-    if (static_cast<Checks>(pick % 4) == Checks::kRemoveSection) {
+    if (checks == Checks::kRemoveSection) {
         CheckRemoveSection(rules, name);
         return 0;
     }
@@ -554,6 +631,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::size_t value_pick = (h >> 50) % (std::size(kValues) + 1);
     const std::string value =
         value_pick < std::size(kValues) ? std::string(kValues[value_pick]) : PieceOf(bytes, h >> 29);
+    if (checks == Checks::kSetValues) {
+        std::vector<orv::IniValue> batch = {{name, key, value},
+                                            {"01.01.2027", "Text", "Новая"},
+                                            {" " + Upper(name) + " ", "Remind", "3"},
+                                            {"01.01.2027", "TEXT", PieceOf(bytes, h >> 7)}};
+        std::rotate(batch.begin(), batch.begin() + static_cast<std::ptrdiff_t>((h >> 20) % batch.size()),
+                    batch.end());
+        CheckSetValues(rules, batch);
+        return 0;
+    }
     CheckSetValue(rules, name, key, value);
     return 0;
 }

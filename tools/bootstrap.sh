@@ -7,7 +7,8 @@
 # 32-bit Windows builds), 64-bit Wine and the X tools. The 32-bit Wine
 # (wine32:i386) only where this kernel starts 32-bit programs; elsewhere it
 # could not run and, once installed, would only get in the way. Python 3
-# writes the packages (tools/package.sh) and unzip checks them.
+# writes the packages (tools/package.sh) and unzip checks them; Python's
+# icalendar (python3-icalendar, tests only) reads every iCalendar export.
 set -euo pipefail
 here=$(dirname "$(realpath "$0")")
 
@@ -17,7 +18,7 @@ have_pkg() { dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q 'ok install
 pkgs=(cmake g++ make googletest libgtest-dev libbenchmark-dev clang-14 libclang-rt-14-dev
       g++-mingw-w64-x86-64-posix mingw-w64-x86-64-dev
       g++-mingw-w64-i686-posix mingw-w64-i686-dev
-      wine wine64 fonts-wine fonts-dejavu-core xvfb xauth x11-utils xdotool imagemagick python3 unzip)
+      wine wine64 fonts-wine fonts-dejavu-core xvfb xauth x11-utils xdotool imagemagick python3 python3-icalendar unzip)
 i386=no
 if bash "$here/can-run-i386.sh" 2>/dev/null; then
   i386=yes

@@ -21,6 +21,24 @@ bool TakesSingular(std::int32_t days) {
     return days % 10 == 1 && days % 100 != 11;
 }
 
+// "день", "дня" or "дней" for a count that is not negative: 11..14 in the
+// last two digits take "дней", otherwise a last digit 1 takes "день", 2..4
+// take "дня", 0 and 5..9 take "дней".
+const char* DayNoun(std::int32_t days) {
+    const std::int32_t last_two = days % 100;
+    if (last_two >= 11 && last_two <= 14) {
+        return "дней";
+    }
+    const std::int32_t last = days % 10;
+    if (last == 1) {
+        return "день";
+    }
+    if (last >= 2 && last <= 4) {
+        return "дня";
+    }
+    return "дней";
+}
+
 }  // namespace
 
 std::int64_t ClockSpanSeconds(TDateTime now, TDateTime day_start) {
@@ -52,18 +70,14 @@ std::string DayWord(std::int32_t days) {
     if (days < 0) {
         return {};
     }
-    const std::int32_t last_two = days % 100;
-    if (last_two >= 11 && last_two <= 14) {
-        return " дней...";
+    return std::string(" ") + DayNoun(days) + "...";
+}
+
+std::string DaysText(std::int32_t days) {
+    if (days < 0) {
+        return {};
     }
-    const std::int32_t last = days % 10;
-    if (last == 1) {
-        return " день...";
-    }
-    if (last >= 2 && last <= 4) {
-        return " дня...";
-    }
-    return " дней...";
+    return std::to_string(days) + " " + DayNoun(days);
 }
 
 std::string RemainWord(std::int32_t days) {

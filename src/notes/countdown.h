@@ -30,6 +30,11 @@ std::int64_t ClockSpanSeconds(TDateTime now, TDateTime day_start);
 // Empty for a negative count.
 std::string DayWord(std::int32_t days);
 
+// A count of days with its noun as Russian agrees with the count, by the
+// rule of DayWord: "1 день", "3 дня", "5 дней", "11 дней", "21 день".
+// Empty for a negative count.
+std::string DaysText(std::int32_t days);
+
 // "Остался " before a count ending in 1 but not in 11 (1, 21, 101),
 // "Осталось " before any other (0, 2..20, 111); empty for a negative count.
 std::string RemainWord(std::int32_t days);

@@ -1,10 +1,13 @@
 #include "notes/ini_file.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstdint>
 #include <cstring>
 #include <optional>
 #include <string_view>
+#include <unordered_map>
+#include <unordered_set>
 #include <utility>
 
 #if defined(__SSE2__)
@@ -382,6 +385,47 @@ KeySearch FindKey(Lines& lines, std::string_view folded_section, std::string_vie
     return search;
 }
 
+// The file's bytes after setting a value: the value replaces the one of the
+// key's first entry in the section's first line, or the entry goes after
+// the section's last non-blank line, or a new section goes at the end.
+// Names and value are the file's bytes already checked by WritableBytes.
+std::string WithValue(std::string_view bytes, std::string_view section_bytes, std::string_view key_bytes,
+                      std::string_view value_bytes) {
+    Lines lines(bytes);
+    const KeySearch search = FindKey(lines, Folded(section_bytes), Folded(key_bytes));
+
+    std::string out;
+    out.reserve(bytes.size() + section_bytes.size() + key_bytes.size() + value_bytes.size() + 8);
+    if (search.entry_line) {
+        // The line keeps its key as spelled and its line break.
+        out.append(bytes.substr(0, search.entry.value_begin));
+        out.append(value_bytes);
+        out.append(bytes.substr(search.entry_line->end));
+    } else if (search.found_section) {
+        out.append(bytes.substr(0, search.insert_at));
+        if (search.insert_needs_break) out.append(kLineBreak);
+        out.append(key_bytes).append("=").append(value_bytes).append(kLineBreak);
+        out.append(bytes.substr(search.insert_at));
+    } else {
+        out.append(bytes);
+        if (out.size() > lines.first() && !IsBreak(out.back())) out.append(kLineBreak);
+        out.append("[").append(section_bytes).append("]").append(kLineBreak);
+        out.append(key_bytes).append("=").append(value_bytes).append(kLineBreak);
+    }
+    return out;
+}
+
+// The name of a section line: up to the first ']' or the end of the line,
+// blanks dropped, as NextSection gives it.
+std::string_view SectionNameOf(std::string_view line_text) {
+    const std::string_view inner = line_text.substr(line_text.find('[') + 1);
+    return Trim(inner.substr(0, inner.find(']')));
+}
+
+std::string GivenText(std::string_view cp1251) {
+    return IsAscii(cp1251) ? std::string(cp1251) : Cp1251ToUtf8(cp1251);
+}
+
 }  // namespace
 
 EIniFileCharsetError::EIniFileCharsetError() : Exception(kIniFileCharsetMessage) {}
@@ -440,41 +484,144 @@ std::string TIniFile::GetValue(const std::string& section, const std::string& ke
     return search.entry_line ? Cp1251ToUtf8(Unquoted(search.entry.value)) : default_value;
 }
 
-void TIniFile::SetValue(const std::string& section, const std::string& key, const std::string& value) {
-    const std::string section_bytes = WritableBytes(Trim(section), Part::kSection);
-    const std::string key_bytes = WritableBytes(Trim(key), Part::kKey);
-    const std::string value_bytes = WritableBytes(value, Part::kValue);
+const IniEntry* IniSection::Find(const std::string& key) const {
+    const std::optional<std::string> wanted = FoldedNameOf(key);
+    if (!wanted) {
+        return nullptr;
+    }
+    for (const IniEntry& entry : entries) {
+        const std::optional<std::string> bytes = Utf8ToCp1251(entry.key);
+        if (bytes && EqualsFolded(*bytes, *wanted)) {
+            return &entry;
+        }
+    }
+    return nullptr;
+}
 
-    const FileBytes current = ReadFile();
+std::string IniSection::Value(const std::string& key, const std::string& default_value) const {
+    const IniEntry* entry = Find(key);
+    return entry != nullptr ? entry->value : default_value;
+}
+
+void TIniFile::GetSections(std::vector<IniSection>& list) const {
+    list.clear();
+    const FileBytes file = ReadFile();
+    if (!file.Read()) {
+        return;
+    }
+    const std::string_view bytes = file.bytes;
+    Lines lines(bytes);
+    Line line;
+    Entry entry;
+    std::unordered_set<std::string> seen;  // folded names of the sections listed
+    IniSection* current = nullptr;         // where the entries go; none before the first section or in a repeat
+    while (lines.Next(line)) {
+        switch (lines.KindOf(line, entry)) {
+        case LineKind::kSection: {
+            const std::string_view name = SectionNameOf(bytes.substr(line.begin, line.end - line.begin));
+            if (seen.insert(Folded(name)).second) {
+                current = &list.emplace_back();
+                current->name = GivenText(name);
+            } else {
+                current = nullptr;
+            }
+            break;
+        }
+        case LineKind::kEntry:
+            if (current != nullptr) {
+                current->entries.push_back({GivenText(entry.key), GivenText(Unquoted(entry.value))});
+            }
+            break;
+        case LineKind::kOther:
+            break;
+        }
+    }
+}
+
+void TIniFile::SetValues(const std::vector<IniValue>& values) {
+    struct Change {
+        std::string section, key, value;
+    };
+    std::vector<Change> changes;
+    changes.reserve(values.size());
+    for (const IniValue& v : values) {
+        changes.push_back({WritableBytes(Trim(v.section), Part::kSection), WritableBytes(Trim(v.key), Part::kKey),
+                           WritableBytes(v.value, Part::kValue)});
+    }
+    if (changes.empty()) {
+        return;
+    }
+
+    FileBytes current = ReadFile();
     if (current.status == FileBytes::Status::kUnreadable) {
         RaiseUnableToWrite();  // there but unreadable: its notes are not ours to drop
     }
-    const std::string& old = current.bytes;
-    Lines lines(old);
-    const KeySearch search = FindKey(lines, Folded(section_bytes), Folded(key_bytes));
+    std::string out = std::move(current.bytes);
+    if (changes.size() == 1) {  // SetValue: one pass over the file, as before batches
+        const Change& c = changes.front();
+        out = WithValue(out, c.section, c.key, c.value);
+        changes.clear();
+    }
 
-    std::string out;
-    out.reserve(old.size() + section_bytes.size() + key_bytes.size() + value_bytes.size() + 8);
-    const std::string_view bytes = old;
-    if (search.entry_line) {
-        // The line keeps its key as spelled and its line break.
-        out.append(bytes.substr(0, search.entry.value_begin));
-        out.append(value_bytes);
-        out.append(bytes.substr(search.entry_line->end));
-    } else if (search.found_section) {
-        out.append(bytes.substr(0, search.insert_at));
-        if (search.insert_needs_break) out.append(kLineBreak);
-        out.append(key_bytes).append("=").append(value_bytes).append(kLineBreak);
-        out.append(bytes.substr(search.insert_at));
-    } else {
-        out.append(bytes);
-        if (out.size() > lines.first() && !IsBreak(out.back())) out.append(kLineBreak);
-        out.append("[").append(section_bytes).append("]").append(kLineBreak);
-        out.append(key_bytes).append("=").append(value_bytes).append(kLineBreak);
+    // A change in a section of the file goes where SetValue puts it. A
+    // section the file lacks would be added at the end by the first SetValue
+    // and then grow there, so the sections the file lacks are gathered (the
+    // first spelling of each name and key, the last value of each key) and
+    // written at the end once: the same bytes, without reading the whole
+    // file again for each of many new notes.
+    std::unordered_set<std::string> in_file;
+    if (!changes.empty()) {
+        Lines lines(out);
+        Line line;
+        std::string_view name;
+        while (lines.NextSection(line, name)) in_file.insert(Folded(name));
+    }
+    struct NewEntry {
+        std::string key, folded_key, value;
+    };
+    struct NewSection {
+        std::string name;
+        std::vector<NewEntry> entries;
+    };
+    std::vector<NewSection> added;
+    std::unordered_map<std::string, std::size_t> added_at;  // folded name -> index in added
+    for (Change& c : changes) {
+        std::string folded = Folded(c.section);
+        if (in_file.count(folded) != 0) {
+            out = WithValue(out, c.section, c.key, c.value);
+            continue;
+        }
+        const auto [at, is_new] = added_at.emplace(std::move(folded), added.size());
+        if (is_new) added.push_back({std::move(c.section), {}});
+        std::vector<NewEntry>& entries = added[at->second].entries;
+        std::string folded_key = Folded(c.key);
+        const auto same = std::find_if(entries.begin(), entries.end(),
+                                       [&](const NewEntry& e) { return e.folded_key == folded_key; });
+        if (same != entries.end()) {
+            same->value = std::move(c.value);
+        } else {
+            entries.push_back({std::move(c.key), std::move(folded_key), std::move(c.value)});
+        }
+    }
+    if (!added.empty()) {
+        if (out.size() > Lines(out).first() && !IsBreak(out.back())) out.append(kLineBreak);
+        for (const NewSection& section : added) {
+            out.append("[").append(section.name).append("]").append(kLineBreak);
+            for (const NewEntry& e : section.entries) {
+                out.append(e.key).append("=").append(e.value).append(kLineBreak);
+            }
+        }
+    }
+    if (out.size() > kMaxReadBytes) {
+        throw EIniFileTooLarge(path_);  // the program could read it no more
     }
     if (!files_.Replace(path_, out)) {
         RaiseUnableToWrite();
     }
+}
+
+void TIniFile::SetValue(const std::string& section, const std::string& key, const std::string& value) {
+    SetValues({{section, key, value}});
 }
 
 void TIniFile::RemoveSection(const std::string& section) {

@@ -75,6 +75,32 @@ public:
 inline constexpr char kIniFileCharsetMessage[] =
     "Описание содержит символы, которые нельзя сохранить в файле заметок.";
 
+// A section as GetSections gives it: its name and every entry of it, in
+// file order, each key as spelled and each value as GetValue would give it.
+struct IniEntry {
+    std::string key;
+    std::string value;
+};
+
+struct IniSection {
+    std::string name;
+    std::vector<IniEntry> entries;
+
+    // The first entry of the key, matched as GetValue matches keys (blanks
+    // around it dropped, whatever the letter case); nullptr when the section
+    // has none.
+    const IniEntry* Find(const std::string& key) const;
+    // Its value, or the default when the section has no such entry.
+    std::string Value(const std::string& key, const std::string& default_value) const;
+};
+
+// One SetValue of a batch.
+struct IniValue {
+    std::string section;
+    std::string key;
+    std::string value;
+};
+
 class TIniFile {
 public:
     // Remembers the path; the file is not touched until a call needs it.
@@ -93,6 +119,27 @@ public:
     // lists are read whole, whatever their length.
     std::string GetValue(const std::string& section, const std::string& key,
                          const std::string& default_value) const;
+
+    // Every section with its entries, from one reading of the file: each
+    // section name once, in file order, with the entries of its first
+    // section line (the ones GetValue reads), in file order; the list is
+    // cleared first. Entries that stand before the first section are in no
+    // section and left out. What GetValue(section, key) gives is what
+    // GetSections gives for the first section of that name and its
+    // Value(key). No file, or one that cannot be read: an empty list.
+    void GetSections(std::vector<IniSection>& list) const;
+
+    // SetValue for each value of the batch, in order, with one reading and
+    // one replacement of the file: the file ends as it would after those
+    // SetValue calls one by one, or, when any of them would be refused (its
+    // text, the file), stays as it was. Nothing is written for an empty
+    // batch. Raises as SetValue does, before the file is touched. SetValue
+    // is a batch of one.
+    //
+    // Both refuse a change that would make the file larger than
+    // kMaxReadBytes, which the program would then no longer read: they
+    // raise EIniFileTooLarge and leave the file as it was.
+    void SetValues(const std::vector<IniValue>& values);
 
     // Sets the key's value: replaces an existing value in its line, adds a
     // missing key after the last non-blank line of its section, adds a
