@@ -1,9 +1,16 @@
 #include "app/application.h"
 
+#include <algorithm>
+
 #include "app/res/resource.h"
 #include "platform/text.h"
 
 namespace orv {
+namespace {
+
+constexpr UINT_PTR kDayTimer = 1;
+
+}  // namespace
 
 TApplication::TApplication() {
     const HINSTANCE instance = GetModuleHandleW(nullptr);
@@ -64,6 +71,14 @@ void TApplication::Restore() {
     }
 }
 
+void TApplication::SetDayTimer(std::uint32_t milliseconds) {
+    SetTimer(Handle(), kDayTimer, std::max<std::uint32_t>(milliseconds, USER_TIMER_MINIMUM), nullptr);
+}
+
+void TApplication::KillDayTimer() {
+    KillTimer(Handle(), kDayTimer);
+}
+
 LRESULT TApplication::HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) {
     static const UINT taskbar_created = RegisterWindowMessageW(L"TaskbarCreated");
     if (message == WM_SETTINGCHANGE || (message == taskbar_created && taskbar_created != 0)) {
@@ -73,6 +88,27 @@ LRESULT TApplication::HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) 
         return 0;
     }
     switch (message) {
+    case WM_TIMECHANGE:
+        if (OnClockChange) {
+            OnClockChange();
+        }
+        return 0;
+    case WM_POWERBROADCAST:
+        // PBT_APMRESUMEAUTOMATIC comes after every wake; PBT_APMRESUMESUSPEND
+        // too, when the user woke the computer.
+        if ((wparam == PBT_APMRESUMEAUTOMATIC || wparam == PBT_APMRESUMESUSPEND) && OnClockChange) {
+            OnClockChange();
+        }
+        return TRUE;
+    case WM_TIMER:
+        if (wparam == kDayTimer) {
+            KillDayTimer();
+            if (OnDayTimer) {
+                OnDayTimer();
+            }
+            return 0;
+        }
+        break;
     case WM_SYSCOMMAND:
         switch (wparam & 0xFFF0) {
         case SC_MINIMIZE:

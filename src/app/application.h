@@ -3,6 +3,7 @@
 // main window's title bar and the taskbar button can read differently.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -44,6 +45,17 @@ public:
     // The system announced changed settings (WM_SETTINGCHANGE) or the shell
     // made a new taskbar ("TaskbarCreated").
     std::function<void()> OnSettingsChange;
+
+    // The clock or the time zone was changed (WM_TIMECHANGE), or the
+    // computer woke from sleep: the day may be another one now.
+    std::function<void()> OnClockChange;
+    // The day timer ran out.
+    std::function<void()> OnDayTimer;
+    // One timer, replacing the one set before: OnDayTimer runs once, after
+    // about this many milliseconds (10 at least; a message loop that is
+    // busy delays it).
+    void SetDayTimer(std::uint32_t milliseconds);
+    void KillDayTimer();
 
 protected:
     LRESULT HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) override;

@@ -28,7 +28,7 @@ UINT ShowInstanceMessage() {
 TMainForm::TMainForm(TrayApplication& application, MainFormWindows& windows)
     : ui::Form("MainForm"), application_(application), windows_(windows) {
     DeclareCommands();
-    N1 = Commands.MakePopup({kCmdTimeSync, kCmdExit});
+    N1 = Commands.MakePopup({kCmdTimeSync, 0, kCmdExportNotes, kCmdImportNotes, 0, kCmdExit});
     N5 = Commands.MakePopup({kCmdAddSubtract, kCmdNotes});
     N3 = Commands.MakePopup({kCmdVersionHistory, kCmdAbout});
     MainMenu1 = Commands.MakeMenuBar({{"&Программа", N1}, {"&Расчеты", N5}, {"&Справка", N3}});
@@ -81,6 +81,8 @@ void TMainForm::DeclareCommands() {
     using ui::Shortcut;
     // Greyed until the first activation finds the utility.
     Commands.Add({kCmdTimeSync, "&Tikkron...", Shortcut::Ctrl('N'), [this] { Tikkron1Click(); }, false});
+    Commands.Add({kCmdExportNotes, "&Экспорт заметок в iCalendar...", Shortcut::Ctrl('E'), [this] { N12Click(); }});
+    Commands.Add({kCmdImportNotes, "&Импорт заметок из iCalendar...", Shortcut::Ctrl('I'), [this] { N13Click(); }});
     Commands.Add({kCmdExit, "&Выход...", Shortcut::Alt(VK_F4), [this] { N2Click(); }});
     Commands.Add({kCmdAddSubtract, "&Прибавить/Отнять...", Shortcut::Ctrl('P'), [this] { N6Click(); }});
     Commands.Add({kCmdNotes, "&Заметки...", Shortcut::Ctrl('D'), [this] { N7Click(); }});
@@ -188,6 +190,14 @@ void TMainForm::N6Click() {
 
 void TMainForm::N7Click() {
     OpenChildWindow(windows_.NotesWindow());
+}
+
+void TMainForm::N12Click() {
+    windows_.ExportNotes();
+}
+
+void TMainForm::N13Click() {
+    windows_.ImportNotes();
 }
 
 void TMainForm::N9Click() {

@@ -36,6 +36,8 @@ enum MainCommand : UINT {
     kCmdTrayExit = 1010,        // N10 tray "&Выход..."
     kCmdTrayStatistics = 1011,  // N11 tray "&Статистика..."
     kCmdTimeSync = 1012,        // Tikkron1 "&Tikkron..." (Ctrl+N)
+    kCmdExportNotes = 1013,     // N12 "&Экспорт заметок в iCalendar..." (Ctrl+E)
+    kCmdImportNotes = 1014,     // N13 "&Импорт заметок из iCalendar..." (Ctrl+I)
 };
 
 // The statistics in the window's system menu (Alt+Space), the keyboard's way
@@ -64,6 +66,9 @@ public:
     // Where the version history and the time-sync utility are, and the
     // shell that starts them.
     virtual HelpShell& Help() = 0;
+    // The notes to and from an iCalendar file the user chooses.
+    virtual void ExportNotes() = 0;
+    virtual void ImportNotes() = 0;
 };
 
 class TMainForm final : public ui::Form, public ui::MainCalendars {
@@ -107,6 +112,8 @@ public:
     void N4Click();
     void N8Click();
     void Tikkron1Click();
+    void N12Click();
+    void N13Click();
 
     // ui::MainCalendars: what the other windows read and write.
     TDateTime LeftDate() const override;

@@ -2,13 +2,21 @@
 
 #include <commctrl.h>
 
+#include "app/notes_exchange.h"
+#include "dateengine/clock.h"
 #include "dateengine/locale_settings.h"
+#include "notes/ini_file.h"
+#include "notes/note_record.h"
+#include "notes/reminders.h"
 #include "platform/files.h"
 #include "ui/message_box.h"
 #include "platform/platform.h"
 
 namespace orv {
 namespace {
+
+// The tray tooltip's room in UTF-16 units, without its terminating NUL.
+constexpr std::size_t kTrayTipUnits = 127;
 
 // Once per process: the common controls, the clock and locale sources, the
 // handler of exceptions that end an event handler.
@@ -29,7 +37,17 @@ OrvantaApp::OrvantaApp(FilePath notes_path, std::unique_ptr<HelpShell> help)
     : notes_path_(notes_path.empty() ? platform::ProgramFolder() + L"main.ini" : std::move(notes_path)),
       help_(help ? std::move(help) : std::make_unique<HelpShell>()),
       add_subtract_([this] { return std::make_unique<TPrOt>(main_->Handle(), *main_); }),
-      notes_([this] { return std::make_unique<TPrazDay>(main_->Handle(), *main_, notes_path_); }) {
+      notes_([this] { return std::make_unique<TPrazDay>(main_->Handle(), *main_, notes_path_); }),
+      reminders_([this] {
+          auto form = std::make_unique<TReminderForm>();
+          form->OnOpen = [this](int line) {
+              if (line >= 0 && static_cast<std::size_t>(line) < reminder_sections_.size()) {
+                  OpenNote(reminder_sections_[static_cast<std::size_t>(line)]);
+              }
+          };
+          form->OnAcknowledge = [this] { AcknowledgeReminders(); };
+          return form;
+      }) {
     PreparePlatform();
     platform::RereadLocaleDateSettings();
     application_ = std::make_unique<TApplication>();
@@ -39,9 +57,19 @@ OrvantaApp::OrvantaApp(FilePath notes_path, std::unique_ptr<HelpShell> help)
     main_ = std::make_unique<TMainForm>(*application_, windows);
     application_->SetMainWindow(main_->Handle());
     application_->SetTitle(kApplicationTitle);
+    application_->OnClockChange = [this] { CheckReminders(); };
+    application_->OnDayTimer = [this] { CheckReminders(); };
+    // The first check once the main window is up: a timer's message comes
+    // after the first paint, so the notes file is not read on the way to
+    // the first window.
+    application_->SetDayTimer(0);
 }
 
 OrvantaApp::~OrvantaApp() {
+    if (application_) {
+        application_->KillDayTimer();
+    }
+    reminders_.Destroy();
     notes_.Destroy();
     add_subtract_.Destroy();
     main_.reset();
@@ -101,6 +129,84 @@ ui::Form& OrvantaApp::NotesWindow() {
 
 void OrvantaApp::AddNoteForDate(TDateTime date) {
     orv::AddNoteForDate(date, notes_path_);
+    CheckReminders();
+}
+
+void OrvantaApp::ExportNotes() {
+    ExportNotesToIcal(main_->Handle(), notes_path_);
+}
+
+void OrvantaApp::ImportNotes() {
+    if (ImportNotesFromIcal(main_->Handle(), notes_path_)) {
+        CheckReminders();
+    }
+}
+
+void OrvantaApp::CheckReminders() {
+    TDateTime now = 0;
+    TDateTime today = 0;
+    try {
+        now = ClockDateTime();
+        today = ClockDate();
+    } catch (const std::exception&) {
+        application_->SetDayTimer(60 * 1000);  // a clock that reads no date: try again later
+        return;
+    }
+    std::vector<Note> notes;
+    try {
+        const TIniFile store(notes_path_);
+        notes = ReadNotes(store);
+    } catch (const std::exception&) {
+        // A notes file that cannot be read (too large, held by another
+        // program) reminds of nothing; the Notes window says why.
+        notes.clear();
+    }
+    main_->TrayIcon1->SetHint(TrayTooltip(notes, today, kTrayTipUnits));
+
+    const std::vector<DueReminder> due = DueReminders(notes, today);
+    std::vector<std::string> lines;
+    reminder_sections_.clear();
+    for (const DueReminder& reminder : due) {
+        lines.push_back(reminder.line);
+        reminder_sections_.push_back(SectionOf(notes[reminder.note]));
+    }
+    if (!lines.empty()) {
+        reminders_.Get().ShowReminders(lines, main_->Handle());
+    } else if (TReminderForm* form = reminders_.Find()) {
+        form->ShowReminders({});
+    }
+    application_->SetDayTimer(static_cast<std::uint32_t>(MillisecondsToNextLocalMidnight(now)));
+}
+
+void OrvantaApp::AcknowledgeReminders() {
+    try {
+        TIniFile store(notes_path_);
+        AcknowledgeNotes(store, reminder_sections_, ClockDate());
+    } catch (const std::exception& e) {
+        ui::ShowException(e);
+    }
+    CheckReminders();
+}
+
+void OrvantaApp::OpenNote(const std::string& section) {
+    SendMessageW(main_->Handle(), ShowInstanceMessage(), 0, 0);  // out of the tray, into view
+    TPrazDay* notes = notes_.Find();
+    if (notes == nullptr || !IsWindowVisible(notes->Handle())) {
+        main_->N7Click();
+        notes = notes_.Find();
+    } else {
+        SetForegroundWindow(notes->Handle());
+    }
+    if (notes == nullptr) {
+        return;
+    }
+    for (int i = 0; i < notes->sListBox1->Count(); ++i) {
+        if (notes->sListBox1->Item(i) == section) {
+            notes->sListBox1->SetItemIndex(i);
+            notes->sListBox1Click();
+            return;
+        }
+    }
 }
 
 }  // namespace orv

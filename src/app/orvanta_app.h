@@ -9,11 +9,13 @@
 #include <memory>
 
 #include <string>
+#include <vector>
 
 #include "addsub/pr_ot.h"
 #include "app/application.h"
 #include "app/main_form.h"
 #include "notes_window/praz_day.h"
+#include "reminder_window/reminder_form.h"
 #include "ui/form.h"
 
 namespace orv {
@@ -41,6 +43,8 @@ public:
     TPrOt* AddSubtract() const { return add_subtract_.Find(); }
     // The Notes window; null before its first use.
     TPrazDay* Notes() const { return notes_.Find(); }
+    // The reminder window; null before the first reminder.
+    TReminderForm* Reminders() const { return reminders_.Find(); }
     const FilePath& NotesPath() const { return notes_path_; }
 
     // The system announced changed settings or a new taskbar: the locale
@@ -48,11 +52,24 @@ public:
     // when the date settings really changed.
     void SettingsChanged();
 
+    // Reads the notes: the reminders due today into the reminder window
+    // (hidden when none is due), the nearest coming note into the tray
+    // icon's tooltip, and the day timer set to the next local midnight.
+    // Runs soon after start, at each midnight, after the clock, the zone or
+    // the notes changed and after the computer woke.
+    void CheckReminders();
+    // Opens the Notes window showing the note of this section.
+    void OpenNote(const std::string& section);
+
 private:
     ui::Form& AddSubtractWindow() override;
     ui::Form& NotesWindow() override;
     void AddNoteForDate(TDateTime date) override;
     HelpShell& Help() override { return *help_; }
+    void ExportNotes() override;
+    void ImportNotes() override;
+    // The user closed the reminder window: the notes shown were seen today.
+    void AcknowledgeReminders();
 
     FilePath notes_path_;
     std::unique_ptr<HelpShell> help_;
@@ -62,6 +79,9 @@ private:
     // Owned windows go before their owner: declared after it.
     ui::ChildForm<TPrOt> add_subtract_;
     ui::ChildForm<TPrazDay> notes_;
+    ui::ChildForm<TReminderForm> reminders_;
+    // The sections of the notes the reminder window shows, line by line.
+    std::vector<std::string> reminder_sections_;
 };
 
 }  // namespace orv

@@ -31,7 +31,7 @@ TrayShell& SystemTrayShell() {
 }
 
 std::wstring TrayTip(const std::string& hint) {
-    constexpr std::size_t kLongest = 63;
+    constexpr std::size_t kLongest = 127;
     std::wstring tip = platform::Widen(hint);
     if (tip.size() > kLongest) {
         std::size_t length = kLongest;
@@ -86,7 +86,9 @@ TTrayIcon::TTrayIcon(HWND owner, TrayApplication& application, TrayShell& shell)
     hint_ = application_.Title();
     visible_ = false;
     window_ = std::make_unique<HiddenWindow>(*this);
-    data_.cbSize = NOTIFYICONDATAW_V1_SIZE;  // the first form: a 64-character tooltip
+    // The second form (Windows 2000 on): a 128-character tooltip, whose
+    // line breaks start new lines.
+    data_.cbSize = NOTIFYICONDATAW_V2_SIZE;
     data_.hWnd = window_->Handle();
     data_.uID = 0;
     data_.uFlags = NIF_MESSAGE | NIF_ICON | NIF_TIP;

@@ -46,9 +46,9 @@ protected:
 // The system's notification area.
 TrayShell& SystemTrayShell();
 
-// The tooltip the shell is given: the hint in UTF-16 cut to 63 units (the
-// record's 64 with the closing zero), never between the two halves of a
-// surrogate pair.
+// The tooltip the shell is given: the hint in UTF-16 cut to 127 units (the
+// record's 128 with the closing zero), never between the two halves of a
+// surrogate pair. A line break ("\n") starts a second line.
 std::wstring TrayTip(const std::string& hint);
 
 // The callback message the icon's mouse events arrive with at the hidden

@@ -482,7 +482,9 @@ TEST(DarkMenuProgram, TheMainWindowsMenusAreDarkAndKeepTheirTexts) {
         ASSERT_GT(count, 0);
         for (UINT i = 0; i < static_cast<UINT>(count); ++i) {
             EXPECT_TRUE(ui::IsDarkMenuItem(menu, i));
-            EXPECT_FALSE(MenuString(menu, i).empty());
+            if ((GetMenuState(menu, i, MF_BYPOSITION) & MF_SEPARATOR) == 0) {
+                EXPECT_FALSE(MenuString(menu, i).empty());
+            }
         }
     }
     EXPECT_EQ(MenuString(main.MainMenu1, 0), L"&Программа");

@@ -279,7 +279,7 @@ protected:
 // its shortcut; a tool window closes with Esc, a box with Enter, and either
 // way the focus comes back to the left calendar.
 TEST_F(KeyboardWalkTest, EveryMenuCommandByItsMnemonicsAndByItsShortcut) {
-    enum class Effect { AddSubtract, Notes, Box, ShellOpens };
+    enum class Effect { AddSubtract, Notes, Box, FileDialog, ShellOpens };
     struct Case {
         UINT command;  // its id, in the menu bar or the system menu
         const char* name;
@@ -300,6 +300,12 @@ TEST_F(KeyboardWalkTest, EveryMenuCommandByItsMnemonicsAndByItsShortcut) {
          Effect::Box, "О программе..."},
         {kCmdTimeSync, "&Программа / &Tikkron...", Keys().AltTap().Char(L'п').Char(L't'), Keys().With(VK_CONTROL, 'N'),
          Effect::ShellOpens, platform::Narrow(TimeSyncPath(*shell_))},
+        // No notes to export: a box says so before any dialog.
+        {kCmdExportNotes, "&Программа / &Экспорт заметок в iCalendar...", Keys().AltTap().Char(L'п').Char(L'э'),
+         Keys().With(VK_CONTROL, 'E'), Effect::Box, "Orvanta"},
+        // The system's Open dialog, left with Esc.
+        {kCmdImportNotes, "&Программа / &Импорт заметок из iCalendar...", Keys().AltTap().Char(L'п').Char(L'и'),
+         Keys().With(VK_CONTROL, 'I'), Effect::FileDialog, "Импорт заметок из iCalendar"},
         // The title-bar button's statistics: the system menu's item (its
         // mnemonic clear of the system's own items, "&Свернуть" among them),
         // and no shortcut (the tray menu's item has none either).
@@ -351,6 +357,14 @@ TEST_F(KeyboardWalkTest, EveryMenuCommandByItsMnemonicsAndByItsShortcut) {
                 PumpUntilBoxClosed(box);
                 EXPECT_EQ(box.Caption(), c.expected) << what;
                 EXPECT_EQ(ShownBox(GetCurrentThreadId()), nullptr) << what << ": Enter closes the box";
+                break;
+            }
+            case Effect::FileDialog: {
+                WhenBoxShows dialog([] { PressOnWorker(VK_ESCAPE); });
+                keys.Send();
+                PumpUntilBoxClosed(dialog);
+                EXPECT_EQ(dialog.Caption(), c.expected) << what;
+                EXPECT_EQ(ShownBox(GetCurrentThreadId()), nullptr) << what << ": Esc closes the dialog";
                 break;
             }
             case Effect::ShellOpens:

@@ -238,7 +238,7 @@ TEST_F(TrayTest, MinimisingPutsTheApplicationIntoTheTrayWithOneIcon) {
     EXPECT_TRUE(InTray());
     ASSERT_EQ(shell_.Messages(), Messages{NIM_ADD});
     const NOTIFYICONDATAW& record = shell_.last;
-    EXPECT_EQ(record.cbSize, NOTIFYICONDATAW_V1_SIZE);
+    EXPECT_EQ(record.cbSize, NOTIFYICONDATAW_V2_SIZE);
     EXPECT_EQ(record.hWnd, tray_->WindowHandle());
     EXPECT_EQ(record.uID, 0u);
     EXPECT_EQ(record.uFlags, static_cast<UINT>(NIF_MESSAGE | NIF_ICON | NIF_TIP));
@@ -408,10 +408,15 @@ TEST_F(TrayTest, AHintChangeReachesTheShownIconOnlyAndItsTooltipAtOnce) {
     EXPECT_TRUE(test::PumpUntil([] { return test::ShownTrayTooltip() == L"Новая подсказка"; }, 2000))
         << "the tooltip shows " << testing::PrintToString(test::ShownTrayTooltip());
 
-    // A hint longer than the shell takes shows as its first 63 characters.
-    const std::string long_hint = "Подсказка длиннее, чем шестьдесят три знака: её конец не виден никому";
-    const std::wstring shown = L"Подсказка длиннее, чем шестьдесят три знака: её конец не виден ";
-    ASSERT_EQ(shown.size(), 63u);
+    // A hint longer than the shell takes shows as its first 127 characters,
+    // a line break among them.
+    const std::string long_hint =
+        "Orvanta\nПодсказка длиннее, чем сто двадцать семь знаков: её конец не "
+        "виден никому, потому что оболочка берёт только начало, а остальное теряется";
+    const std::wstring shown =
+        L"Orvanta\nПодсказка длиннее, чем сто двадцать семь знаков: её конец не "
+        L"виден никому, потому что оболочка берёт только начало, а о";
+    ASSERT_EQ(shown.size(), 127u);
     tray_->SetHint(long_hint);
     EXPECT_EQ(tray_->Hint(), long_hint);
     EXPECT_EQ(shell_.calls.back().tip, shown);
@@ -425,20 +430,20 @@ TEST_F(TrayTest, AHintChangeReachesTheShownIconOnlyAndItsTooltipAtOnce) {
     EXPECT_NE(tray_->Icon(), LoadIconW(nullptr, IDI_WARNING));
 }
 
-TEST(TrayTip, CutsTo63UnitsAndNeverBetweenTheHalvesOfAPair) {
+TEST(TrayTip, CutsTo127UnitsAndNeverBetweenTheHalvesOfAPair) {
     const std::string smile = "\xF0\x9F\x98\x80";  // U+1F600: two UTF-16 units
     const struct {
         std::string hint;
         std::wstring tip;
     } cases[] = {
         {"", L""},
-        {std::string(63, 'a'), std::wstring(63, L'a')},
-        {std::string(64, 'a'), std::wstring(63, L'a')},
-        {std::string(200, 'b'), std::wstring(63, L'b')},
-        {"Орванта: " + std::string(60, 'x'), L"Орванта: " + std::wstring(54, L'x')},
-        {std::string(61, 'c') + smile, std::wstring(61, L'c') + L"\U0001F600"},      // ends at 63
-        {std::string(62, 'd') + smile, std::wstring(62, L'd')},                      // would split it
-        {std::string(61, 'e') + smile + "f", std::wstring(61, L'e') + L"\U0001F600"},
+        {std::string(127, 'a'), std::wstring(127, L'a')},
+        {std::string(128, 'a'), std::wstring(127, L'a')},
+        {std::string(300, 'b'), std::wstring(127, L'b')},
+        {"Орванта: " + std::string(130, 'x'), L"Орванта: " + std::wstring(118, L'x')},
+        {std::string(125, 'c') + smile, std::wstring(125, L'c') + L"\U0001F600"},      // ends at 127
+        {std::string(126, 'd') + smile, std::wstring(126, L'd')},                       // would split it
+        {std::string(125, 'e') + smile + "f", std::wstring(125, L'e') + L"\U0001F600"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.hint);

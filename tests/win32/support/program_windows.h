@@ -7,6 +7,8 @@
 
 #include <windows.h>
 
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 
@@ -19,8 +21,9 @@ namespace orv::test {
 
 class ProgramWindows {
 public:
-    explicit ProgramWindows(std::unique_ptr<HelpShell> help = nullptr)
-        : notes_path((folder.path() / "main.ini").native()),
+    // notes: the notes file's bytes at start; none: no notes file.
+    explicit ProgramWindows(std::unique_ptr<HelpShell> help = nullptr, const std::string* notes = nullptr)
+        : notes_path(WrittenNotes((folder.path() / "main.ini").native(), notes)),
           program(std::make_unique<OrvantaApp>(
               notes_path, help ? std::move(help) : std::make_unique<HelpShell>(folder.path().wstring() + L"\\"))),
           app(&program->Application()),
@@ -37,6 +40,14 @@ public:
 
     TempFolder folder;
     FilePath notes_path;
+
+    static FilePath WrittenNotes(FilePath path, const std::string* notes) {
+        if (notes != nullptr) {
+            std::ofstream(std::filesystem::path(path), std::ios::binary) << *notes;
+        }
+        return path;
+    }
+
     std::unique_ptr<OrvantaApp> program;
     TApplication* app;
     TMainForm* main;
