@@ -6,8 +6,11 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "help/help.h"
+#include "prodcal/production_calendar.h"
 #include "tray/tray_icon.h"
 #include "ui/date_edit.h"
 #include "ui/form.h"
@@ -36,6 +39,7 @@ enum MainCommand : UINT {
     kCmdTrayExit = 1010,        // N10 tray "&Выход..."
     kCmdTrayStatistics = 1011,  // N11 tray "&Статистика..."
     kCmdTimeSync = 1012,        // Tikkron1 "&Tikkron..." (Ctrl+N)
+    kCmdProductionCalendar = 1020,  // ProdCalendar1 "Производственный календарь..."
 };
 
 // The statistics in the window's system menu (Alt+Space), the keyboard's way
@@ -64,7 +68,16 @@ public:
     // Where the version history and the time-sync utility are, and the
     // shell that starts them.
     virtual HelpShell& Help() = 0;
+    // The production calendar the program loaded at start.
+    virtual const prodcal::ProductionCalendar& WorkingDays() const = 0;
 };
+
+// The result pane's lines after the span report: the separator, the heading
+// and the counts of the production calendar from the earlier to the later
+// date, both included, and, when the range reaches years the table lacks, a
+// line that names them.
+std::vector<std::string> WorkingDaysReport(const prodcal::ProductionCalendar& calendar, TDateTime left,
+                                           TDateTime right);
 
 class TMainForm final : public ui::Form, public ui::MainCalendars {
 public:
@@ -107,6 +120,7 @@ public:
     void N4Click();
     void N8Click();
     void Tikkron1Click();
+    void ProdCalendar1Click();
 
     // ui::MainCalendars: what the other windows read and write.
     TDateTime LeftDate() const override;
@@ -131,6 +145,16 @@ private:
     // object made on its first use.
     void OpenChildWindow(ui::Form& window);
     bool FocusInCalendarGrid() const;
+    // The calendars' days as the production calendar has them.
+    class ProductionDayLooks final : public ui::DayLooks {
+    public:
+        explicit ProductionDayLooks(const prodcal::ProductionCalendar& calendar) : calendar_(calendar) {}
+        ui::DayLook LookOf(TDateTime day) const override;
+
+    private:
+        const prodcal::ProductionCalendar& calendar_;
+    };
+    std::unique_ptr<ProductionDayLooks> day_looks_;
     bool MoveFocusInTabOrder(bool backwards);
     // A second start of the program asked for this window.
     void ComeIntoView();
