@@ -3,6 +3,7 @@
 #include "addsub/pr_ot_texts.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "dateengine/date_text.h"
 #include "dateengine/errors.h"
@@ -20,7 +21,13 @@ namespace {
 // caption "Вывести на календарь:" needs in the controls' font.
 constexpr int kRightColumn = 160;
 constexpr int kRightColumnWidth = 145;
-constexpr int kClientHeight = 201;
+constexpr int kClientHeight = 249;
+// Below the columns: the move to a working day and where it moved from.
+constexpr int kMoveTop = 207;
+constexpr int kMovedFromTop = 229;
+
+// Vel's fifth item, after the units of ShiftDate.
+constexpr int kWorkingDaysUnit = 4;
 
 int RightColumnWidth() {
     return std::max(kRightColumnWidth, ui::GroupFrameWidthFor(texts::kShowOnCalendar));
@@ -39,11 +46,14 @@ enum PrOtControl : UINT {
     kRadioButton2Id,
     kRadioButton3Id,
     kOwnDateId,
+    kCheckBox3Id,
+    kLabel1Id,
 };
 
 }  // namespace
 
-TPrOt::TPrOt(HWND owner, ui::MainCalendars& main) : ui::Form("PrOt"), owner_(owner), main_(main) {
+TPrOt::TPrOt(HWND owner, ui::MainCalendars& main, const prodcal::ProductionCalendar& calendar)
+    : ui::Form("PrOt"), owner_(owner), main_(main), calendar_(calendar) {
     const int column = RightColumnWidth();
     CreateForm(ui::ToolWindowArgs(kPrOtClass, texts::kCaption, kRightColumn + column, kClientHeight, owner));
     BuildControls(column);
@@ -73,7 +83,7 @@ void TPrOt::BuildControls(int column) {
     vel.width = 153;
     vel.height = 127;
     vel.caption = texts::kUnits;
-    vel.items = {texts::kDays, texts::kWeeks, texts::kMonths, texts::kYears};
+    vel.items = {texts::kDays, texts::kWeeks, texts::kMonths, texts::kYears, texts::kWorkingDays};
     vel.item_index = kShiftYears;
     Vel = std::make_unique<ui::TsRadioGroup>(vel);
 
@@ -168,6 +178,29 @@ void TPrOt::BuildControls(int column) {
     // Its own group: the arrow keys stay among the three radio buttons.
     SetWindowLongW(sDateEdit1->Handle(), GWL_STYLE, GetWindowLongW(sDateEdit1->Handle(), GWL_STYLE) | WS_GROUP);
 
+    ui::TsCheckBox::Args move;
+    move.parent = Handle();
+    move.id = kCheckBox3Id;
+    move.x = 8;
+    move.y = kMoveTop;
+    move.width = kRightColumn + column - 16;
+    move.height = 20;
+    move.caption = texts::kMoveToWorkingDay;
+    sCheckBox3 = std::make_unique<ui::TsCheckBox>(move);
+
+    ui::TsLabel::Args moved;
+    moved.parent = Handle();
+    moved.id = kLabel1Id;
+    moved.x = 8;
+    moved.y = kMovedFromTop;
+    moved.width = kRightColumn + column - 16;
+    moved.height = 16;
+    sLabel1 = std::make_unique<ui::TsLabel>(moved);
+    FollowUnitChoice();
+
+    Par->OnClick = [this] { ParClick(); };
+    Vel->OnClick = [this] { VelClick(); };
+
     sEdit1->OnChange = [this] { sEdit1Change(); };
     sCheckBox1->OnClick = [this] { sCheckBox1Click(); };
     sRadioButton1->OnClick = [this] { sRadioButton1Click(); };
@@ -205,6 +238,23 @@ void TPrOt::FollowBaseChoice() {
     EnableWindow(sDateEdit1->Handle(), sRadioButton3->Checked() ? TRUE : FALSE);
 }
 
+bool TPrOt::MoveApplies() const {
+    const int unit = Vel->ItemIndex();
+    return Par->ItemIndex() == kShiftAdd && unit >= kShiftDays && unit <= kShiftYears;
+}
+
+void TPrOt::FollowUnitChoice() {
+    EnableWindow(sCheckBox3->Handle(), MoveApplies() ? TRUE : FALSE);
+}
+
+void TPrOt::ParClick() {
+    FollowUnitChoice();
+}
+
+void TPrOt::VelClick() {
+    FollowUnitChoice();
+}
+
 void TPrOt::LocaleChanged() {
     sDateEdit1->RenewPattern();
 }
@@ -218,10 +268,36 @@ void TPrOt::Compute() {
     } else {
         base = sDateEdit1->Date();
     }
+    sLabel1->SetText("");
     const std::int32_t amount = ParseWholeNumber(sEdit1->Text());
-    const std::optional<TDateTime> shifted = ShiftDate(amount, Vel->ItemIndex(), Par->ItemIndex(), base);
+    std::optional<TDateTime> shifted;
+    if (Vel->ItemIndex() == kWorkingDaysUnit) {
+        // The sign as ShiftDate takes it, the product checked alike.
+        const int operation = Par->ItemIndex();
+        const std::int64_t n = static_cast<std::int64_t>(amount) *
+                               (operation == kShiftAdd ? 1 : operation == kShiftSubtract ? -1 : 0);
+        if (n > INT32_MAX || n < INT32_MIN) {
+            throw EIntOverflow();
+        }
+        shifted = calendar_.AddWorkingDays(base, static_cast<std::int32_t>(n));
+    } else {
+        shifted = ShiftDate(amount, Vel->ItemIndex(), Par->ItemIndex(), base);
+    }
+    std::string moved_from;
+    if (shifted && MoveApplies() && sCheckBox3->Checked()) {
+        const TDateTime working = calendar_.NextWorkingDay(*shifted);
+        if (working != *shifted) {
+            moved_from = texts::kMovedFrom + FormatDateText(*shifted);
+            shifted = working;
+        }
+    }
     const std::string text = shifted ? FormatDateText(*shifted) : std::string();
-    ui::ShowMessageBox(texts::kResultTitle, texts::kResultText + text + texts::kResultEnd, ui::MessageKind::Information);
+    std::string message = texts::kResultText + text + texts::kResultEnd;
+    if (!moved_from.empty()) {
+        message += "\r" + moved_from + ".";
+        sLabel1->SetText(moved_from);
+    }
+    ui::ShowMessageBox(texts::kResultTitle, message, ui::MessageKind::Information);
     if (!sCheckBox1->Checked() && !sCheckBox2->Checked()) {
         return;
     }

@@ -12,6 +12,11 @@ inline constexpr char kDays[] = "Дни";
 inline constexpr char kWeeks[] = "Недели";
 inline constexpr char kMonths[] = "Месяцы";
 inline constexpr char kYears[] = "Годы";
+inline constexpr char kWorkingDays[] = "Рабочие дни";
+inline constexpr char kMoveToWorkingDay[] = "Перенос на рабочий день";
+// A result on a day off moved to the next working day: this and the date it
+// fell on, in the window and on a second line of the result box.
+inline constexpr char kMovedFrom[] = "Перенесено с нерабочего дня ";
 inline constexpr char kCompute[] = "Подсчитать";
 inline constexpr char kShowOnCalendar[] = "Вывести на календарь:";
 inline constexpr char kBase[] = "Дата:";

@@ -11,14 +11,56 @@
 namespace orv {
 namespace {
 
-constexpr int kClientWidth = 530;
-constexpr int kClientHeight = 203;
+// The calendars and the result pane fill the height; the date fields lie on
+// the calendars' lowest week row.
+constexpr int kCalendarsWidth = 392;
+constexpr int kPaneWidth = 280;
+constexpr int kClientWidth = kCalendarsWidth + kPaneWidth;
+constexpr int kClientHeight = 300;
+constexpr int kDateEditTop = 244;
+
+constexpr char kSeparator[] = "------------------------";
+constexpr char kWorkingDaysHeading[] = "Производственный календарь (обе даты включительно):";
+constexpr char kWorkingDaysLine[] = "Рабочих дней: ";
+constexpr char kDaysOffLine[] = "Выходных и праздничных: ";
+constexpr char kWorkingHoursLine[] = "Рабочих часов (40 ч в неделю): ";
+constexpr char kNoDataLine[] = "Нет данных за ";
+constexpr char kNoDataEnd[] = " (по ТК, без переносов)";
 
 bool IsSelfOrChild(HWND parent, HWND hwnd) {
     return hwnd == parent || IsChild(parent, hwnd);
 }
 
 }  // namespace
+
+std::vector<std::string> WorkingDaysReport(const prodcal::ProductionCalendar& calendar, TDateTime left,
+                                           TDateTime right) {
+    const prodcal::DayCount count = calendar.Count(left, right);
+    std::vector<std::string> lines{
+        kSeparator,
+        kWorkingDaysHeading,
+        kWorkingDaysLine + FormatWholeNumber(count.working_days),
+        kDaysOffLine + FormatWholeNumber(count.days_off),
+        kWorkingHoursLine + FormatWholeNumber(count.working_hours),
+    };
+    if (!count.years_by_rules.empty()) {
+        lines.push_back(kNoDataLine + prodcal::YearRangesText(count.years_by_rules) + kNoDataEnd);
+    }
+    return lines;
+}
+
+ui::DayLook TMainForm::ProductionDayLooks::LookOf(TDateTime day) const {
+    const prodcal::DayInfo info = calendar_.Describe(day);
+    ui::DayLook look;
+    look.day_off = !info.working;
+    if (info.kind == prodcal::DayKind::kDecree || info.kind == prodcal::DayKind::kDecreeShort) {
+        look.mark = ui::DayMark::kDecree;
+    } else if (info.kind == prodcal::DayKind::kShort) {
+        look.mark = ui::DayMark::kShort;
+    }
+    look.tooltip = info.tooltip;
+    return look;
+}
 
 UINT ShowInstanceMessage() {
     static const UINT message = RegisterWindowMessageW(L"Orvanta.ShowInstance");
@@ -30,7 +72,7 @@ TMainForm::TMainForm(TrayApplication& application, MainFormWindows& windows)
     DeclareCommands();
     N1 = Commands.MakePopup({kCmdTimeSync, 0, kCmdExportNotes, kCmdImportNotes, 0, kCmdExit});
     N5 = Commands.MakePopup({kCmdAddSubtract, kCmdNotes});
-    N3 = Commands.MakePopup({kCmdVersionHistory, kCmdAbout});
+    N3 = Commands.MakePopup({kCmdVersionHistory, kCmdProductionCalendar, kCmdAbout});
     MainMenu1 = Commands.MakeMenuBar({{"&Программа", N1}, {"&Расчеты", N5}, {"&Справка", N3}});
     PopupMenu1 = Commands.MakePopup({kCmdQuickNote});
     PopupMenu2 = Commands.MakePopup({kCmdTrayStatistics, kCmdTrayExit});
@@ -70,7 +112,11 @@ TMainForm::TMainForm(TrayApplication& application, MainFormWindows& windows)
     FormCreate();
 }
 
-TMainForm::~TMainForm() = default;
+TMainForm::~TMainForm() {
+    // The calendars go after the looks they were given.
+    Calendar1->SetDayLooks(nullptr);
+    Calendar2->SetDayLooks(nullptr);
+}
 
 void TMainForm::FormDpiChanged() {
     SendMessageW(Handle(), WM_SETFONT, reinterpret_cast<WPARAM>(ui::SharedFont(Dpi(), ui::palette::kFormFace, 11)),
@@ -87,6 +133,7 @@ void TMainForm::DeclareCommands() {
     Commands.Add({kCmdAddSubtract, "&Прибавить/Отнять...", Shortcut::Ctrl('P'), [this] { N6Click(); }});
     Commands.Add({kCmdNotes, "&Заметки...", Shortcut::Ctrl('D'), [this] { N7Click(); }});
     Commands.Add({kCmdVersionHistory, "&История версий...", Shortcut::Ctrl('H'), [this] { N8Click(); }});
+    Commands.Add({kCmdProductionCalendar, "&Производственный календарь...", {}, [this] { ProdCalendar1Click(); }});
     Commands.Add({kCmdAbout, "О программе...", Shortcut::Key(VK_F1), [this] { N4Click(); }});
     Commands.Add({kCmdQuickNote, "Добавить в Заметки...", Shortcut::Ctrl('A'), [this] { N9Click(); }});
     Commands.Add({kCmdTrayStatistics, "&Статистика...", {}, [this] { N11Click(); }});
@@ -103,6 +150,7 @@ void TMainForm::BuildControls() {
     cal.id = kCalendar1Id;
     cal.x = 0;
     cal.width = 200;
+    cal.height = kClientHeight;
     Calendar1 = std::make_unique<ui::TsMonthCalendar>(cal);
     cal.id = kCalendar2Id;
     cal.x = 200;
@@ -112,7 +160,9 @@ void TMainForm::BuildControls() {
     ui::TsMemo::Args memo;
     memo.parent = Handle();
     memo.id = kDateMId;
-    memo.x = 392;
+    memo.x = kCalendarsWidth;
+    memo.width = kPaneWidth;
+    memo.height = kClientHeight;
     DateM = std::make_unique<ui::TsMemo>(memo);
 
     ui::TsDateEdit::Args edit;
@@ -120,7 +170,7 @@ void TMainForm::BuildControls() {
     edit.weekends = ui::kSaturdayBit | ui::kSundayBit;
     edit.id = kDateEdit1Id;
     edit.x = 120;
-    edit.y = 158;
+    edit.y = kDateEditTop;
     sDateEdit1 = std::make_unique<ui::TsDateEdit>(edit);
     edit.id = kDateEdit2Id;
     edit.x = 312;
@@ -129,6 +179,10 @@ void TMainForm::BuildControls() {
     // The fields lie on the calendars: above them in the z-order.
     SetWindowPos(sDateEdit1->Handle(), HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     SetWindowPos(sDateEdit2->Handle(), HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+
+    day_looks_ = std::make_unique<ProductionDayLooks>(windows_.WorkingDays());
+    Calendar1->SetDayLooks(day_looks_.get());
+    Calendar2->SetDayLooks(day_looks_.get());
 
     Calendar1->OnClick = [this] { Calendar1Click(); };
     Calendar2->OnClick = [this] { Calendar2Click(); };
@@ -143,7 +197,16 @@ void TMainForm::FormCreate() {
 }
 
 void TMainForm::RefreshSpanReport() {
-    UpdateSpanReport(*DateM, Calendar1->CalendarDate(), Calendar2->CalendarDate());
+    const TDateTime left = Calendar1->CalendarDate();
+    const TDateTime right = Calendar2->CalendarDate();
+    std::vector<std::string> lines;
+    for (const std::string& line : BuildSpanReport(left, right)) {
+        lines.push_back(line);
+    }
+    for (std::string& line : WorkingDaysReport(windows_.WorkingDays(), left, right)) {
+        lines.push_back(std::move(line));
+    }
+    DateM->ReplaceLines(lines);
 }
 
 void TMainForm::FormActivate() {
@@ -242,6 +305,10 @@ void TMainForm::N8Click() {
 
 void TMainForm::Tikkron1Click() {
     StartTimeSync(windows_.Help());
+}
+
+void TMainForm::ProdCalendar1Click() {
+    ShowProductionCalendarInfo(windows_.Help(), windows_.WorkingDays());
 }
 
 TDateTime TMainForm::LeftDate() const {

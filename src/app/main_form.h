@@ -6,8 +6,11 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "help/help.h"
+#include "prodcal/production_calendar.h"
 #include "tray/tray_icon.h"
 #include "ui/date_edit.h"
 #include "ui/form.h"
@@ -38,6 +41,7 @@ enum MainCommand : UINT {
     kCmdTimeSync = 1012,        // Tikkron1 "&Tikkron..." (Ctrl+N)
     kCmdExportNotes = 1013,     // N12 "&Экспорт заметок в iCalendar..." (Ctrl+E)
     kCmdImportNotes = 1014,     // N13 "&Импорт заметок из iCalendar..." (Ctrl+I)
+    kCmdProductionCalendar = 1020,  // ProdCalendar1 "Производственный календарь..."
 };
 
 // The statistics in the window's system menu (Alt+Space), the keyboard's way
@@ -69,7 +73,16 @@ public:
     // The notes to and from an iCalendar file the user chooses.
     virtual void ExportNotes() = 0;
     virtual void ImportNotes() = 0;
+    // The production calendar the program loaded at start.
+    virtual const prodcal::ProductionCalendar& WorkingDays() const = 0;
 };
+
+// The result pane's lines after the span report: the separator, the heading
+// and the counts of the production calendar from the earlier to the later
+// date, both included, and, when the range reaches years the table lacks, a
+// line that names them.
+std::vector<std::string> WorkingDaysReport(const prodcal::ProductionCalendar& calendar, TDateTime left,
+                                           TDateTime right);
 
 class TMainForm final : public ui::Form, public ui::MainCalendars {
 public:
@@ -114,6 +127,7 @@ public:
     void Tikkron1Click();
     void N12Click();
     void N13Click();
+    void ProdCalendar1Click();
 
     // ui::MainCalendars: what the other windows read and write.
     TDateTime LeftDate() const override;
@@ -138,6 +152,16 @@ private:
     // object made on its first use.
     void OpenChildWindow(ui::Form& window);
     bool FocusInCalendarGrid() const;
+    // The calendars' days as the production calendar has them.
+    class ProductionDayLooks final : public ui::DayLooks {
+    public:
+        explicit ProductionDayLooks(const prodcal::ProductionCalendar& calendar) : calendar_(calendar) {}
+        ui::DayLook LookOf(TDateTime day) const override;
+
+    private:
+        const prodcal::ProductionCalendar& calendar_;
+    };
+    std::unique_ptr<ProductionDayLooks> day_looks_;
     bool MoveFocusInTabOrder(bool backwards);
     // A second start of the program asked for this window.
     void ComeIntoView();

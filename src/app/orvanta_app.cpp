@@ -8,6 +8,7 @@
 #include "notes/ini_file.h"
 #include "notes/note_record.h"
 #include "notes/reminders.h"
+#include "help/help_texts.h"
 #include "platform/files.h"
 #include "ui/message_box.h"
 #include "platform/platform.h"
@@ -36,7 +37,8 @@ void PreparePlatform() {
 OrvantaApp::OrvantaApp(FilePath notes_path, std::unique_ptr<HelpShell> help)
     : notes_path_(notes_path.empty() ? platform::ProgramFolder() + L"main.ini" : std::move(notes_path)),
       help_(help ? std::move(help) : std::make_unique<HelpShell>()),
-      add_subtract_([this] { return std::make_unique<TPrOt>(main_->Handle(), *main_); }),
+      calendar_(prodcal::LoadProductionCalendar(ProductionCalendarPath(*help_))),
+      add_subtract_([this] { return std::make_unique<TPrOt>(main_->Handle(), *main_, calendar_.calendar); }),
       notes_([this] { return std::make_unique<TPrazDay>(main_->Handle(), *main_, notes_path_); }),
       reminders_([this] {
           auto form = std::make_unique<TReminderForm>();
@@ -85,11 +87,16 @@ void OrvantaApp::Show(int show_command) {
         // the button away again.
         application_->ShowTaskbarButton();
         application_->Minimize();
-        return;
+    } else {
+        ShowWindow(main_->Handle(), show_command == SW_SHOWMAXIMIZED ? SW_SHOWMAXIMIZED : SW_SHOWNORMAL);
+        UpdateWindow(main_->Handle());
+        application_->ShowTaskbarButton();
     }
-    ShowWindow(main_->Handle(), show_command == SW_SHOWMAXIMIZED ? SW_SHOWMAXIMIZED : SW_SHOWNORMAL);
-    UpdateWindow(main_->Handle());
-    application_->ShowTaskbarButton();
+    if (calendar_.error) {
+        const std::string text = calendar_.error->Text();
+        calendar_.error.reset();  // said once
+        ui::ShowMessageBox(kProductionCalendarLoadTitle, text, ui::MessageKind::Error);
+    }
 }
 
 int OrvantaApp::Run() {

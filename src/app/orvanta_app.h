@@ -16,6 +16,7 @@
 #include "app/main_form.h"
 #include "notes_window/praz_day.h"
 #include "reminder_window/reminder_form.h"
+#include "prodcal/production_calendar.h"
 #include "ui/form.h"
 
 namespace orv {
@@ -32,7 +33,9 @@ public:
     OrvantaApp& operator=(const OrvantaApp&) = delete;
 
     // Shows the main window as the show command asks: SW_SHOWMINNOACTIVE
-    // minimises the application instead, SW_SHOWMAXIMIZED maximises.
+    // minimises the application instead, SW_SHOWMAXIMIZED maximises. The
+    // first time, a user's production calendar that could not be taken is
+    // reported in an error box (the built-in one is in use).
     void Show(int show_command);
     // The message loop, until the program is told to end; the exit code.
     int Run();
@@ -46,6 +49,9 @@ public:
     // The reminder window; null before the first reminder.
     TReminderForm* Reminders() const { return reminders_.Find(); }
     const FilePath& NotesPath() const { return notes_path_; }
+    // The production calendar, read once at start: the built-in table with
+    // the user's file (beside the program, where help says) over it.
+    const prodcal::ProductionCalendar& WorkingDays() const override { return calendar_.calendar; }
 
     // The system announced changed settings or a new taskbar: the locale
     // settings are read again, and the windows renew their date patterns
@@ -73,6 +79,7 @@ private:
 
     FilePath notes_path_;
     std::unique_ptr<HelpShell> help_;
+    prodcal::CalendarLoad calendar_;
 
     std::unique_ptr<TApplication> application_;
     std::unique_ptr<TMainForm> main_;

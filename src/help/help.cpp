@@ -28,6 +28,30 @@ std::wstring TimeSyncPath(const HelpShell& shell) {
     return shell.Folder() + kTimeSyncFileName;
 }
 
+std::wstring ProductionCalendarPath(const HelpShell& shell) {
+    return shell.Folder() + PathFromUtf8(prodcal::kUserFileName);
+}
+
+std::string ProductionCalendarInfoText(const HelpShell& shell, const prodcal::ProductionCalendar& calendar) {
+    std::string text = kProductionCalendarYears + prodcal::YearRangesText(calendar.TableYears()) + ".\r";
+    if (calendar.UserFile()) {
+        text += kProductionCalendarUserFile + DisplayPath(*calendar.UserFile()) + "\r";
+        text += kProductionCalendarUserYears + prodcal::YearRangesText(calendar.UserFileYears()) + ".\r";
+    } else {
+        text += std::string(kProductionCalendarBuiltIn) + "\r";
+    }
+    text += std::string(kProductionCalendarRules) + "\r\r";
+    text += kProductionCalendarHowTo;
+    text += "\r\r";
+    text += kProductionCalendarFile + DisplayPath(ProductionCalendarPath(shell));
+    return text;
+}
+
+void ShowProductionCalendarInfo(const HelpShell& shell, const prodcal::ProductionCalendar& calendar) {
+    ui::ShowMessageBox(kProductionCalendarTitle, ProductionCalendarInfoText(shell, calendar),
+                       ui::MessageKind::Information);
+}
+
 bool TimeSyncInstalled(const HelpShell& shell) {
     return platform::FileExists(TimeSyncPath(shell));
 }

@@ -6,6 +6,7 @@
 
 #include "platform/program_start.h"
 #include "platform/shell.h"
+#include "prodcal/production_calendar.h"
 
 namespace orv {
 
@@ -44,6 +45,9 @@ std::wstring HistoryPath(const HelpShell& shell);
 // The time-sync utility, in its own subfolder of the program's folder.
 std::wstring TimeSyncPath(const HelpShell& shell);
 
+// The user's production calendar, beside the program.
+std::wstring ProductionCalendarPath(const HelpShell& shell);
+
 // Whether the utility can be offered: a file (not a folder) is at its path.
 bool TimeSyncInstalled(const HelpShell& shell);
 
@@ -55,6 +59,11 @@ void ShowAbout();
 // longer finds, or a refusal of both is reported in an error box that names
 // the file.
 void OpenVersionHistory(HelpShell& shell);
+// "Производственный календарь...": the years the calendar covers, whether
+// the built-in table or the user's file is in use, and how to add a year.
+void ShowProductionCalendarInfo(const HelpShell& shell, const prodcal::ProductionCalendar& calendar);
+std::string ProductionCalendarInfoText(const HelpShell& shell, const prodcal::ProductionCalendar& calendar);
+
 // "&Tikkron...": starts the utility without waiting for it; a failed start
 // is reported in an error box.
 void StartTimeSync(HelpShell& shell);

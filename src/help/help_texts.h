@@ -34,6 +34,28 @@ inline std::string HistoryErrorText(const FilePath& path) {
     return kHistoryErrorText + DisplayPath(path);
 }
 
+// "Производственный календарь...".
+inline constexpr char kProductionCalendarTitle[] = "Производственный календарь";
+inline constexpr char kProductionCalendarYears[] = "Годы производственного календаря: ";
+inline constexpr char kProductionCalendarBuiltIn[] =
+    "Используется встроенная таблица программы (файла пользователя нет или он не принят).";
+inline constexpr char kProductionCalendarUserFile[] = "Используется файл пользователя:\r";
+inline constexpr char kProductionCalendarUserYears[] = "Годы из этого файла: ";
+inline constexpr char kProductionCalendarRules[] =
+    "Другие годы считаются по правилам Трудового кодекса (ст. 112 и 95) без переносов выходных, "
+    "которые каждый год устанавливает правительство.";
+inline constexpr char kProductionCalendarHowTo[] =
+    "Как добавить год: положите рядом с Orvanta.exe текстовый файл (UTF-8) production-calendar.txt "
+    "и перезапустите программу. Год в нём начинается строкой «год 2028», за ней по строке на каждый день, "
+    "который отличается от «пн–пт по 8 часов, сб и вс выходные»:\r"
+    "01.01 праздник Новый год\r"
+    "09.01 перенос с 03.01.2028\r"
+    "27.04 рабочий\r"
+    "30.04 короткий\r"
+    "Год из файла целиком заменяет тот же год встроенной таблицы. Строки с # — комментарии.";
+inline constexpr char kProductionCalendarFile[] = "Файл: ";
+inline constexpr char kProductionCalendarLoadTitle[] = "Производственный календарь";
+
 // Below the program's folder.
 inline constexpr wchar_t kHistoryFileName[] = L"history.txt";
 inline constexpr wchar_t kTimeSyncFileName[] = L"Tikkron\\Tikkron.exe";

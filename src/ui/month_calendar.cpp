@@ -1,6 +1,7 @@
 #include "ui/month_calendar.h"
 
 #include <windowsx.h>
+#include <commctrl.h>
 
 #include <algorithm>
 #include <stdexcept>
@@ -24,6 +25,7 @@ constexpr int kStripHeight = 3;
 constexpr int kTodayHeight = 18;
 constexpr int kNavButtonMargin = 6;  // beside a navigation button's label
 constexpr int kMenuLift = 120;
+constexpr int kMarkSize = 5;  // the side of a day's mark
 // The common controls library's word for "today".
 constexpr UINT kTodayStringId = 4163;
 
@@ -132,6 +134,9 @@ void TsMonthCalendar::DpiChanged() {
 }
 
 TsMonthCalendar::~TsMonthCalendar() {
+    if (tooltip_ != nullptr) {
+        DestroyWindow(tooltip_);
+    }
     if (year_menu_ != nullptr) {
         DestroyMenu(year_menu_);
     }
@@ -502,7 +507,14 @@ void TsMonthCalendar::PaintGrid(HDC dc, const MonthLayout& layout) {
         const GridCell cell = layout.CellOf(day);
         const RECT r = CellRect(cell);
         const RECT mark = Inflated(r, -1, -1);
-        COLORREF colour = is_weekend(cell.col) ? weekend : palette::kSilver;
+        DayLook look;
+        TDateTime date = 0;
+        if (looks_ != nullptr && TryMakeDate(layout.year, layout.month, day, date)) {
+            look = looks_->LookOf(date);
+        } else {
+            look.day_off = is_weekend(cell.col);
+        }
+        COLORREF colour = look.day_off ? weekend : palette::kSilver;
         HFONT font = font_;
         if (day == selected) {
             RoundFill(dc, mark, palette::kAccent, day == today_day ? palette::Tint(weekend, 110) : palette::kAccent,
@@ -515,12 +527,102 @@ void TsMonthCalendar::PaintGrid(HDC dc, const MonthLayout& layout) {
             font = bold_font_;
         }
         Text(dc, std::to_string(day), r, colour, font);
+        PaintMark(dc, r, look.mark);
         if (day == selected && focused) {
             const RECT frame = Inflated(r, -3, -3);
             SetDCBrushColor(dc, palette::kFocusFrame);
             FrameRect(dc, &frame, static_cast<HBRUSH>(GetStockObject(DC_BRUSH)));
         }
     }
+}
+
+void TsMonthCalendar::PaintMark(HDC dc, const RECT& cell, DayMark mark) {
+    const int size = Scale(kMarkSize, Dpi());
+    const int edge = Scale(2, Dpi());
+    if (mark == DayMark::kShort) {
+        // A corner cut off at the top right.
+        const POINT corner[] = {{cell.right - edge - size, cell.top + edge},
+                                {cell.right - edge, cell.top + edge},
+                                {cell.right - edge, cell.top + edge + size}};
+        SetDCBrushColor(dc, palette::kShortDayMark);
+        SetDCPenColor(dc, palette::kShortDayMark);
+        const HGDIOBJ old_brush = SelectObject(dc, GetStockObject(DC_BRUSH));
+        const HGDIOBJ old_pen = SelectObject(dc, GetStockObject(DC_PEN));
+        Polygon(dc, corner, 3);
+        SelectObject(dc, old_pen);
+        SelectObject(dc, old_brush);
+    } else if (mark == DayMark::kDecree) {
+        // A bar along the bottom left.
+        const RECT bar{cell.left + edge, cell.bottom - edge - Scale(2, Dpi()), cell.left + edge + size + size / 2,
+                       cell.bottom - edge};
+        Fill(dc, bar, palette::kDecreeDayMark);
+    }
+}
+
+void TsMonthCalendar::SetDayLooks(const DayLooks* looks) {
+    looks_ = looks;
+    ++looks_generation_;
+    InvalidateRect(Handle(), nullptr, FALSE);
+}
+
+void TsMonthCalendar::SyncTooltipTools(const MonthLayout& layout) {
+    const RECT grid = PartRect(Part::Grid);
+    const ToolsKey key{layout.year, layout.month, FirstWeekday(), looks_generation_, grid};
+    if (key.year == tools_key_.year && key.month == tools_key_.month && key.first_weekday == tools_key_.first_weekday &&
+        key.generation == tools_key_.generation && EqualRect(&key.grid, &tools_key_.grid)) {
+        return;
+    }
+    tools_key_ = key;
+    TTTOOLINFOW tool{};
+    tool.cbSize = sizeof tool;
+    tool.hwnd = Handle();
+    if (tooltip_ != nullptr) {
+        for (int day = 1; day <= tool_count_; ++day) {
+            tool.uId = static_cast<UINT_PTR>(day);
+            SendMessageW(tooltip_, TTM_DELTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
+        }
+    }
+    tool_count_ = 0;
+    if (looks_ == nullptr) {
+        return;
+    }
+    for (int day = 1; day <= layout.days; ++day) {
+        TDateTime date = 0;
+        if (!TryMakeDate(layout.year, layout.month, day, date)) {
+            continue;
+        }
+        const std::string text = looks_->LookOf(date).tooltip;
+        if (text.empty()) {
+            continue;
+        }
+        if (tooltip_ == nullptr) {
+            // Shown by the system's tooltip: it times its showing and
+            // watches the pointer only while the pointer is over a day of
+            // this calendar that has a tooltip.
+            tooltip_ = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_NOPREFIX | TTS_ALWAYSTIP,
+                                       CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, Handle(), nullptr,
+                                       GetModuleHandleW(nullptr), nullptr);
+            SendMessageW(tooltip_, TTM_SETMAXTIPWIDTH, 0, Scale(300, Dpi()));
+        }
+        std::wstring wide = platform::Widen(text);
+        // Clicks and the pointer's place go through the tip to the day.
+        tool.uFlags = TTF_TRANSPARENT;
+        tool.uId = static_cast<UINT_PTR>(day);
+        tool.rect = CellRect(layout.CellOf(day));
+        tool.lpszText = wide.data();
+        SendMessageW(tooltip_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
+        tool_count_ = day;
+    }
+}
+
+void TsMonthCalendar::RelayToTooltip(UINT message, WPARAM wparam, LPARAM lparam) {
+    if (tooltip_ == nullptr || tool_count_ == 0) {
+        return;
+    }
+    const DWORD pos = GetMessagePos();
+    MSG msg{Handle(), message, wparam, lparam, static_cast<DWORD>(GetMessageTime()),
+            {GET_X_LPARAM(pos), GET_Y_LPARAM(pos)}};
+    SendMessageW(tooltip_, TTM_RELAYEVENT, 0, reinterpret_cast<LPARAM>(&msg));
 }
 
 void TsMonthCalendar::PaintTodayButton(HDC dc) {
@@ -551,6 +653,7 @@ void TsMonthCalendar::Paint(HDC dc, const RECT& client) {
     PaintTitle(dc, layout);
     PaintGrid(dc, layout);
     PaintTodayButton(dc);
+    SyncTooltipTools(layout);
 }
 
 // --------------------------------------------------------------- messages
@@ -562,6 +665,10 @@ UINT TsMonthCalendar::DayCentreMessage() {
 
 LRESULT TsMonthCalendar::HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) {
     const POINT at{GET_X_LPARAM(lparam), GET_Y_LPARAM(lparam)};
+    if (message == WM_MOUSEMOVE || message == WM_LBUTTONDOWN || message == WM_LBUTTONUP ||
+        message == WM_RBUTTONDOWN || message == WM_RBUTTONUP || message == WM_MBUTTONDOWN || message == WM_MBUTTONUP) {
+        RelayToTooltip(message, wparam, lparam);
+    }
     if (message == DayCentreMessage() && message != 0) {
         SyncFirstWeekday();
         const MonthLayout layout = Layout();

@@ -28,6 +28,22 @@ enum WeekdayBits : std::uint8_t {
     kSundayBit = 1 << 6,
 };
 
+// What a calendar shows of a day beyond its number: a day off in the weekend
+// colour (else the ordinary one, whatever its column), a small mark, and a
+// tooltip under the pointer. Without looks the weekend columns are the days
+// off.
+enum class DayMark : std::uint8_t { kNone, kShort, kDecree };
+struct DayLook {
+    bool day_off = false;
+    DayMark mark = DayMark::kNone;
+    std::string tooltip;  // empty: none
+};
+class DayLooks {
+public:
+    virtual ~DayLooks() = default;
+    virtual DayLook LookOf(TDateTime day) const = 0;
+};
+
 class TsMonthCalendar final : public Window {
 public:
     struct Args : ControlArgs {  // caption: the window text, not shown
@@ -57,6 +73,13 @@ public:
     // Moves the calendar; never raises OnClick; values outside the years 1 to
     // 9999 are ignored.
     void SetCalendarDate(TDateTime date);
+
+    // Days drawn as looks says (not owned; it outlives the calendar), or by
+    // the weekend columns (nullptr).
+    void SetDayLooks(const DayLooks* looks);
+    // The tooltip window of the days, nullptr before the first days with a
+    // tooltip were shown.
+    HWND TooltipHandle() const { return tooltip_; }
 
     // Gives the keyboard focus to the day grid.
     void FocusGrid();
@@ -117,6 +140,11 @@ private:
     void PaintTitle(HDC dc, const MonthLayout& layout);
     void PaintGrid(HDC dc, const MonthLayout& layout);
     void PaintTodayButton(HDC dc);
+    void PaintMark(HDC dc, const RECT& cell, DayMark mark);
+    // One tooltip tool per day of the month shown that has a tooltip, made
+    // anew when the month, the cells or the looks changed.
+    void SyncTooltipTools(const MonthLayout& layout);
+    void RelayToTooltip(UINT message, WPARAM wparam, LPARAM lparam);
     void OpenYearMonthMenu(POINT screen);
     void OpenContextPopup(POINT screen);
     void OnButtonDown(POINT client);
@@ -144,6 +172,15 @@ private:
     Part hot_ = Part::None;
     bool right_pressed_ = false;
     int wheel_remainder_ = 0;
+    const DayLooks* looks_ = nullptr;
+    HWND tooltip_ = nullptr;
+    int looks_generation_ = 0;
+    // What the tooltip's tools were made for.
+    struct ToolsKey {
+        int year = 0, month = 0, first_weekday = -1, generation = -1;
+        RECT grid{};
+    } tools_key_;
+    int tool_count_ = 0;
 };
 
 }  // namespace orv::ui

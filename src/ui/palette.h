@@ -23,6 +23,8 @@ inline constexpr COLORREF kTextDim = RGB(128, 136, 150);   // disabled text
 inline constexpr COLORREF kAccent = RGB(64, 118, 178);     // selection
 inline constexpr COLORREF kAccentHot = RGB(90, 146, 210); // hot button, focus frame
 inline constexpr COLORREF kFocusFrame = RGB(170, 200, 235);
+inline constexpr COLORREF kShortDayMark = RGB(240, 176, 48);  // a calendar's shortened working day
+inline constexpr COLORREF kDecreeDayMark = RGB(64, 208, 200); // a calendar's non-working day by decree
 
 // Menus: the menu bar and every popup menu.
 inline constexpr COLORREF kMenu = kWindowDark;

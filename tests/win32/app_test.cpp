@@ -94,8 +94,8 @@ TEST(Program, ShowsMainWindowAndEndsWithExitCodeZeroWhenClosed) {
     const HDC screen = GetDC(nullptr);
     const int dpi = GetDeviceCaps(screen, LOGPIXELSY);
     ReleaseDC(nullptr, screen);
-    EXPECT_EQ(client.right, MulDiv(530, dpi, 96));
-    EXPECT_EQ(client.bottom, MulDiv(203, dpi, 96));
+    EXPECT_EQ(client.right, MulDiv(672, dpi, 96));
+    EXPECT_EQ(client.bottom, MulDiv(300, dpi, 96));
 
     PostMessageW(main, WM_CLOSE, 0, 0);
     ASSERT_EQ(WaitForSingleObject(program.Process(), 30000), WAIT_OBJECT_0);
@@ -438,9 +438,17 @@ TEST(Program, WindowsAreReadableFromOutside) {
 
     const HWND memo = FindWindowExW(main, nullptr, L"TsMemo", nullptr);
     ASSERT_NE(memo, nullptr);
-    EXPECT_EQ(TextOf(memo),
-              L"В величинах:\r\nЛет: 0\r\nМесяцев: 0\r\nНедель: 0\r\nДней: 0\r\n"
-              L"------------------------\r\nТочная дата:\r\nЛет: 0\r\nМесяцев: 0\r\nНедель: 0\r\nДней: 0");
+    // The span report's eleven lines, then the production calendar's for
+    // today, which is a working day or not.
+    const std::wstring pane = TextOf(memo);
+    EXPECT_TRUE(pane.starts_with(L"В величинах:\r\nЛет: 0\r\nМесяцев: 0\r\nНедель: 0\r\nДней: 0\r\n"
+                                 L"------------------------\r\nТочная дата:\r\nЛет: 0\r\nМесяцев: 0\r\nНедель: 0\r\nДней: 0"
+                                 L"\r\n------------------------\r\nПроизводственный календарь (обе даты включительно):"
+                                 L"\r\nРабочих дней: "))
+        << pane.size();
+    EXPECT_TRUE(pane.ends_with(L"\r\nРабочих часов (40 ч в неделю): 0") ||
+                pane.ends_with(L"\r\nРабочих часов (40 ч в неделю): 7") ||
+                pane.ends_with(L"\r\nРабочих часов (40 ч в неделю): 8"));
 
     int calendars = 0;
     for (HWND c = FindWindowExW(main, nullptr, L"TsMonthCalendar", nullptr); c != nullptr;

@@ -295,9 +295,11 @@ TEST_F(KeyboardWalkTest, EveryMenuCommandByItsMnemonicsAndByItsShortcut) {
          Effect::Notes, ""},
         {kCmdVersionHistory, "&Справка / &История версий...", Keys().AltTap().Char(L'с').Char(L'и'), Keys().With(VK_CONTROL, 'H'),
          Effect::ShellOpens, platform::Narrow(HistoryPath(*shell_))},
-        // No mnemonic of its own: the arrow to it, then Enter.
-        {kCmdAbout, "&Справка / О программе...", Keys().AltTap().Char(L'с').Tap(VK_DOWN).Tap(VK_RETURN), Keys().Tap(VK_F1),
-         Effect::Box, "О программе..."},
+        // No mnemonic of its own: the arrows to it, then Enter.
+        {kCmdAbout, "&Справка / О программе...", Keys().AltTap().Char(L'с').Tap(VK_DOWN).Tap(VK_DOWN).Tap(VK_RETURN),
+         Keys().Tap(VK_F1), Effect::Box, "О программе..."},
+        {kCmdProductionCalendar, "&Справка / &Производственный календарь...", Keys().AltTap().Char(L'с').Char(L'п'),
+         Keys(), Effect::Box, "Производственный календарь"},
         {kCmdTimeSync, "&Программа / &Tikkron...", Keys().AltTap().Char(L'п').Char(L't'), Keys().With(VK_CONTROL, 'N'),
          Effect::ShellOpens, platform::Narrow(TimeSyncPath(*shell_))},
         // No notes to export: a box says so before any dialog.
@@ -444,9 +446,9 @@ TEST_F(KeyboardWalkTest, TabWalksTheAddSubtractWindowThroughEveryUsableControl) 
     test::PumpMessages(20);
 
     // At start "Подсчитать" and the own date field are disabled: passed over.
-    ExpectWalk(TabWalk(6),
+    ExpectWalk(TabWalk(7),
                {w.Vel->Handle(), w.sEdit1->Handle(), w.sCheckBox1->Handle(), w.sCheckBox2->Handle(),
-                w.sRadioButton1->Handle(), w.Par->Handle()},
+                w.sRadioButton1->Handle(), w.sCheckBox3->Handle(), w.Par->Handle()},
                "Tab, at start");
 
     // An amount typed and "Свое:" chosen by the arrows: both join the walk.
@@ -465,14 +467,14 @@ TEST_F(KeyboardWalkTest, TabWalksTheAddSubtractWindowThroughEveryUsableControl) 
     EXPECT_TRUE(IsWindowEnabled(w.sDateEdit1->Handle()));
     SetFocus(w.Par->Handle());
     test::PumpMessages(20);
-    const std::vector<HWND> forward = {w.Vel->Handle(),       w.sEdit1->Handle(),         w.sButton1->Handle(),
-                                       w.sCheckBox1->Handle(), w.sCheckBox2->Handle(),     w.sRadioButton3->Handle(),
-                                       w.sDateEdit1->Handle(), w.Par->Handle()};
-    ExpectWalk(TabWalk(8), forward, "Tab, everything usable");
-    const std::vector<HWND> backward = {w.sDateEdit1->Handle(), w.sRadioButton3->Handle(), w.sCheckBox2->Handle(),
-                                        w.sCheckBox1->Handle(), w.sButton1->Handle(),      w.sEdit1->Handle(),
-                                        w.Vel->Handle(),        w.Par->Handle()};
-    ExpectWalk(TabWalk(8, true), backward, "Shift+Tab, everything usable");
+    const std::vector<HWND> forward = {w.Vel->Handle(),        w.sEdit1->Handle(),     w.sButton1->Handle(),
+                                       w.sCheckBox1->Handle(),  w.sCheckBox2->Handle(), w.sRadioButton3->Handle(),
+                                       w.sDateEdit1->Handle(),  w.sCheckBox3->Handle(), w.Par->Handle()};
+    ExpectWalk(TabWalk(9), forward, "Tab, everything usable");
+    const std::vector<HWND> backward = {w.sCheckBox3->Handle(), w.sDateEdit1->Handle(), w.sRadioButton3->Handle(),
+                                        w.sCheckBox2->Handle(), w.sCheckBox1->Handle(), w.sButton1->Handle(),
+                                        w.sEdit1->Handle(),     w.Vel->Handle(),        w.Par->Handle()};
+    ExpectWalk(TabWalk(9, true), backward, "Shift+Tab, everything usable");
     PressKey(VK_ESCAPE);
 }
 

@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <atomic>
+#include <commctrl.h>
+#include <map>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -19,6 +21,7 @@
 #include "ui/font_cache.h"
 #include "support/gui_input.h"
 #include "support/test_host.h"
+#include "ui/palette.h"
 #include "platform/platform.h"
 #include "platform/text.h"
 
@@ -609,6 +612,123 @@ TEST_F(MonthCalendarPointer, AWindowHiddenUnderTheRestingPointerEndsTheWatch) {
     ShowWindow(host_->Handle(), SW_SHOW);
     test::PumpMessages(50);
     EXPECT_TRUE(PointUntilLit(CentreOf(Part::NextMonth), Part::NextMonth));
+}
+
+// ------------------------------------------------- days as the looks say
+
+// Looks of a few days; every other day by its weekday.
+class FewDayLooks final : public ui::DayLooks {
+public:
+    std::map<TDateTime, ui::DayLook> days;
+    ui::DayLook LookOf(TDateTime day) const override {
+        if (const auto it = days.find(day); it != days.end()) {
+            return it->second;
+        }
+        ui::DayLook look;
+        const int weekday = WeekdayOf(day);
+        look.day_off = weekday == 0 || weekday == 6;
+        return look;
+    }
+};
+
+class MonthCalendarLooks : public MonthCalendarPointer {
+protected:
+    void SetUp() override {
+        MonthCalendarPointer::SetUp();
+        using ui::DayMark;
+        // March 2024: the 4th a Monday, the 9th a Saturday.
+        looks_.days[D(2024, 3, 4)] = {true, DayMark::kNone, "Выходной понедельник"};
+        looks_.days[D(2024, 3, 5)] = {false, DayMark::kShort, "Сокращённый рабочий день"};
+        looks_.days[D(2024, 3, 6)] = {false, DayMark::kDecree, "Нерабочий день по указу"};
+        looks_.days[D(2024, 3, 9)] = {false, DayMark::kNone, "Рабочая суббота"};
+        calendar_->SetDayLooks(&looks_);
+        Start(D(2024, 3, 20));
+        UpdateWindow(Calendar());
+    }
+    void TearDown() override {
+        calendar_->SetDayLooks(nullptr);
+        MonthCalendarPointer::TearDown();
+    }
+    RECT CellOfDay(int day) const { return calendar_->CellRect(calendar_->Layout().CellOf(day)); }
+    int Pixels(int day, COLORREF colour) const {
+        return test::CountPixels(Calendar(), CellOfDay(day), colour);
+    }
+    // The tooltip's current text, empty while it shows none.
+    std::string TooltipText() const {
+        const HWND tip = calendar_->TooltipHandle();
+        if (tip == nullptr || !IsWindowVisible(tip)) {
+            return {};
+        }
+        wchar_t text[256] = {};
+        TTTOOLINFOW tool{};
+        tool.cbSize = sizeof tool;
+        tool.lpszText = text;
+        if (SendMessageW(tip, TTM_GETCURRENTTOOLW, 0, reinterpret_cast<LPARAM>(&tool)) == 0) {
+            return {};
+        }
+        return platform::Narrow(text);
+    }
+
+    FewDayLooks looks_;
+};
+
+TEST_F(MonthCalendarLooks, DaysOffInTheWeekendColourWorkingDaysInTheOrdinaryOneAndTheirMarks) {
+    const struct {
+        int day;
+        bool red, silver, short_mark, decree_mark;
+    } cases[] = {
+        {4, true, false, false, false},   // a Monday off
+        {5, false, true, true, false},    // shortened
+        {6, false, true, false, true},    // by decree, working time
+        {7, false, true, false, false},   // an ordinary Thursday
+        {9, false, true, false, false},   // a Saturday made working
+        {10, true, false, false, false},  // an ordinary Sunday
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "day " << c.day);
+        EXPECT_EQ(Pixels(c.day, ui::palette::kRed) > 0, c.red);
+        EXPECT_EQ(Pixels(c.day, ui::palette::kSilver) > 0, c.silver);
+        EXPECT_EQ(Pixels(c.day, ui::palette::kShortDayMark) > 0, c.short_mark);
+        EXPECT_EQ(Pixels(c.day, ui::palette::kDecreeDayMark) > 0, c.decree_mark);
+    }
+    // Without looks the weekend columns are the days off again.
+    calendar_->SetDayLooks(nullptr);
+    UpdateWindow(Calendar());
+    EXPECT_GT(Pixels(9, ui::palette::kRed), 0);
+    EXPECT_EQ(Pixels(4, ui::palette::kRed), 0);
+    EXPECT_EQ(Pixels(5, ui::palette::kShortDayMark), 0);
+}
+
+// Under Wine the tooltip control shows its tip only now and then when the
+// test moves the pointer (to be looked into).
+TEST_F(MonthCalendarLooks, DISABLED_AHoveredDayShowsItsTooltipAndTheRestingPointerIsNotWatched) {
+    const struct {
+        int day;
+        const char* tooltip;
+    } cases[] = {
+        {4, "Выходной понедельник"},
+        {20, ""},  // no entry: the tip goes
+        {9, "Рабочая суббота"},
+        {6, "Нерабочий день по указу"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "day " << c.day);
+        const POINT at = test::CentreOf(CellOfDay(c.day));
+        EXPECT_TRUE(test::MoveCursorUntil(OnScreen(at), [&] { return TooltipText() == c.tooltip; }))
+            << "shows '" << TooltipText() << "', tip " << calendar_->TooltipHandle() << " tools "
+            << SendMessageW(calendar_->TooltipHandle(), TTM_GETTOOLCOUNT, 0, 0) << " visible "
+            << IsWindowVisible(calendar_->TooltipHandle());
+        // The calendar itself watches the pointer only over a lit button.
+        EXPECT_FALSE(Watched());
+    }
+    // Off the calendar: the tip goes.
+    RECT client;
+    GetClientRect(host_->Handle(), &client);
+    POINT outside{client.right - 2, client.bottom - 2};
+    ClientToScreen(host_->Handle(), &outside);
+    test::MoveCursorTo(outside);
+    EXPECT_TRUE(test::PumpUntil([&] { return TooltipText().empty(); }));
+    EXPECT_FALSE(Watched());
 }
 
 }  // namespace

@@ -153,7 +153,94 @@ TEST_F(PrOtTest, OpensWithTheLayoutsStateAndDisablesTheMainWindow) {
     // At least the layout's width: wider when the caption of the frame
     // "Вывести на календарь:" needs it (the layout test checks that it fits).
     EXPECT_GE(client.right, ui::Scale(305));
-    EXPECT_EQ(client.bottom, ui::Scale(201));
+    EXPECT_EQ(client.bottom, ui::Scale(249));
+    EXPECT_EQ(test::TextOf(PrOt->Vel->ItemHandle(4)), "Рабочие дни");
+    EXPECT_EQ(test::TextOf(PrOt->sCheckBox3->Handle()), "Перенос на рабочий день");
+    EXPECT_FALSE(PrOt->sCheckBox3->Checked());
+}
+
+constexpr int kWorkingDays = 4;
+
+TEST_F(PrOtTest, WorkingDaysAfterAndBeforeTheLeftDate) {
+    const struct {
+        TDateTime left;
+        int operation;
+        std::wstring amount;
+        TDateTime expected;
+    } cases[] = {
+        // 31.12.2025 and 1 to 11 January 2026 are days off.
+        {D(2025, 12, 30), kShiftAdd, L"1", D(2026, 1, 12)},
+        {D(2026, 1, 12), kShiftSubtract, L"1", D(2025, 12, 30)},
+        {D(2026, 1, 12), kShiftAdd, L"-1", D(2025, 12, 30)},
+        {D(2026, 1, 3), kShiftAdd, L"0", D(2026, 1, 3)},
+        {D(2024, 11, 1), kShiftAdd, L"1", D(2024, 11, 2)},  // a Saturday made working
+        {D(2026, 1, 1), kShiftAdd, L"247", D(2026, 12, 30)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(platform::Narrow(c.amount) + " from " + FormatDateText(c.left));
+        main_->Calendar1->SetCalendarDate(c.left);
+        Compute(kWorkingDays, c.operation, c.amount);
+        EXPECT_FALSE(IsWindowEnabled(PrOt->sCheckBox3->Handle()));
+        const auto boxes = Shown();
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(boxes[0].text, "Искомая дата: " + FormatDateText(c.expected) + ";");
+    }
+    // Past 31 December 9999: the error box alone.
+    main_->Calendar1->SetCalendarDate(D(9999, 12, 31));
+    Compute(kWorkingDays, kShiftAdd, L"1");
+    const auto boxes = Shown();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].title, "ОШИБКА");
+}
+
+TEST_F(PrOtTest, TheMoveToAWorkingDayIsForAddingCalendarUnitsAndSaysWhereFrom) {
+    // Enabled exactly for "Прибавить" with days, weeks, months or years.
+    for (int unit = 0; unit <= kWorkingDays; ++unit) {
+        for (int operation : {kShiftSubtract, kShiftAdd}) {
+            SCOPED_TRACE(testing::Message() << "unit " << unit << ", operation " << operation);
+            Click(PrOt->Vel->ItemHandle(unit));
+            Click(PrOt->Par->ItemHandle(operation));
+            EXPECT_EQ(IsWindowEnabled(PrOt->sCheckBox3->Handle()) != FALSE,
+                      operation == kShiftAdd && unit != kWorkingDays);
+        }
+    }
+    Click(PrOt->Vel->ItemHandle(kShiftDays));
+    Click(PrOt->sCheckBox3->Handle());
+    ASSERT_TRUE(PrOt->sCheckBox3->Checked());
+    const struct {
+        TDateTime left;
+        int unit;
+        std::wstring amount;
+        TDateTime expected;
+        const char* moved_from;  // empty: not moved
+    } cases[] = {
+        {D(2026, 1, 3), kShiftDays, L"0", D(2026, 1, 12), "03.01.2026"},
+        {D(2024, 12, 1), kShiftMonths, L"1", D(2025, 1, 9), "01.01.2025"},
+        {D(2026, 12, 24), kShiftWeeks, L"1", D(2027, 1, 11), "31.12.2026"},
+        {D(2024, 10, 26), kShiftWeeks, L"1", D(2024, 11, 2), ""},  // a working Saturday stays
+        {D(2026, 1, 13), kShiftDays, L"1", D(2026, 1, 14), ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(platform::Narrow(c.amount) + " from " + FormatDateText(c.left));
+        main_->Calendar1->SetCalendarDate(c.left);
+        Compute(c.unit, kShiftAdd, c.amount);
+        const auto boxes = Shown();
+        ASSERT_EQ(boxes.size(), 1u);
+        std::string expected = "Искомая дата: " + FormatDateText(c.expected) + ";";
+        std::string label;
+        if (*c.moved_from != 0) {
+            label = std::string("Перенесено с нерабочего дня ") + c.moved_from;
+            expected += "\r\n" + label + ".";
+        }
+        EXPECT_EQ(boxes[0].text, expected);
+        EXPECT_EQ(PrOt->sLabel1->Text(), label);
+    }
+    // "Отнять" leaves the result where it falls.
+    main_->Calendar1->SetCalendarDate(D(2026, 1, 12));
+    Compute(kShiftDays, kShiftSubtract, L"9");
+    const auto boxes = Shown();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, "Искомая дата: 03.01.2026;");
 }
 
 TEST_F(PrOtTest, TheButtonFollowsTheAmountAndABlankIsAnError) {

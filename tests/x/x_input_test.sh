@@ -57,7 +57,11 @@ days=${days#-}
 line5=$(printf '%s\n' "$report" | sed -n 5p)
 [ "$line5" = "Дней: $days" ] || fail "result pane line 5 is '$line5', expected 'Дней: $days'"
 lines=$(printf '%s\n' "$report" | wc -l)
-[ "$lines" -eq 11 ] || fail "result pane holds $lines lines"
+# Eleven lines of the span, then the production calendar's five (a sixth
+# only for years without data).
+[ "$lines" -eq 16 ] || fail "result pane holds $lines lines"
+line13=$(printf '%s\n' "$report" | sed -n 13p)
+[ "$line13" = "Производственный календарь (обе даты включительно):" ] || fail "result pane line 13 is '$line13'"
 
 # The Add/Subtract window: Ctrl+P, "Дни", an amount, "Подсчитать"; the
 # result box's text read back.

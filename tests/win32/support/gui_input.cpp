@@ -1,5 +1,7 @@
 #include "support/gui_input.h"
 
+#include <cstdint>
+
 #include <vector>
 
 #include "platform/text.h"
@@ -305,6 +307,42 @@ std::string TextOf(HWND hwnd) {
     const auto copied = SendMessageW(hwnd, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data()));
     text.resize(static_cast<std::size_t>(copied));
     return platform::Narrow(text);
+}
+
+int CountPixels(HWND hwnd, const RECT& client_rect, COLORREF colour) {
+    const int width = client_rect.right - client_rect.left;
+    const int height = client_rect.bottom - client_rect.top;
+    if (width <= 0 || height <= 0) {
+        return 0;
+    }
+    const HDC window_dc = GetDC(hwnd);
+    const HDC memory = CreateCompatibleDC(window_dc);
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = -height;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    void* bits = nullptr;
+    const HBITMAP bitmap = CreateDIBSection(memory, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    const HGDIOBJ old = SelectObject(memory, bitmap);
+    BitBlt(memory, 0, 0, width, height, window_dc, client_rect.left, client_rect.top, SRCCOPY);
+    GdiFlush();
+    int count = 0;
+    const auto* pixels = static_cast<const std::uint32_t*>(bits);
+    const std::uint32_t wanted = (static_cast<std::uint32_t>(GetRValue(colour)) << 16) |
+                                 (static_cast<std::uint32_t>(GetGValue(colour)) << 8) | GetBValue(colour);
+    for (int i = 0; i < width * height; ++i) {
+        if ((pixels[i] & 0xFFFFFFu) == wanted) {
+            ++count;
+        }
+    }
+    SelectObject(memory, old);
+    DeleteObject(bitmap);
+    DeleteDC(memory);
+    ReleaseDC(hwnd, window_dc);
+    return count;
 }
 
 }  // namespace orv::test

@@ -93,6 +93,10 @@ std::thread WhenPopupMenuShows(std::function<void(HWND menu_window)> act, int ti
 // screen; false when it does not show within timeout_ms.
 bool ClickMenuItem(HMENU menu, UINT position, int timeout_ms = 5000);
 
+// How many pixels of a rectangle of the window's client area, as the screen
+// shows it now, have exactly this colour.
+int CountPixels(HWND hwnd, const RECT& client_rect, COLORREF colour);
+
 // The centre of a rectangle.
 inline POINT CentreOf(const RECT& r) { return {(r.left + r.right) / 2, (r.top + r.bottom) / 2}; }
 
