@@ -68,15 +68,101 @@ void TsMemo::ClearLines() {
 }
 
 void TsMemo::AppendLine(const std::string& line) {
+    const bool first = lines_.empty();
     lines_.push_back(line);
-    ShowLines();
+    if (updating_ > 0) {
+        return;  // shown when the update ends
+    }
+    const std::size_t end = OffsetOfLine(lines_.size() - 1);
+    const std::wstring text = platform::Widen(line);
+    ReplaceKeepingView(first ? end : end - 2, first ? end : end - 2, first ? text : L"\r\n" + text);
 }
 
 void TsMemo::DeleteLine(std::size_t index) {
-    if (index < lines_.size()) {
-        lines_.erase(lines_.begin() + static_cast<std::ptrdiff_t>(index));
-        ShowLines();
+    if (index >= lines_.size()) {
+        return;
     }
+    std::size_t begin = OffsetOfLine(index);
+    std::size_t end = begin + platform::Widen(lines_[index]).size();
+    if (index + 1 < lines_.size()) {
+        end += 2;  // its line break goes with it
+    } else if (index > 0) {
+        begin -= 2;  // the last line: the break before it goes
+    }
+    lines_.erase(lines_.begin() + static_cast<std::ptrdiff_t>(index));
+    if (updating_ > 0) {
+        return;
+    }
+    ReplaceKeepingView(begin, end, L"");
+}
+
+std::size_t TsMemo::OffsetOfLine(std::size_t index) const {
+    std::size_t offset = 0;
+    for (std::size_t i = 0; i < index && i < lines_.size(); ++i) {
+        offset += platform::Widen(lines_[i]).size() + 2;
+    }
+    return offset;
+}
+
+void TsMemo::ReplaceKeepingView(std::size_t begin, std::size_t end, const std::wstring& text) {
+    const int first_row = FirstVisibleRow();
+    const bool showed_last_row = LastRowOnView();
+    DWORD selection_start = 0;
+    DWORD selection_end = 0;
+    SendMessageW(edit_, EM_GETSEL, reinterpret_cast<WPARAM>(&selection_start),
+                 reinterpret_cast<LPARAM>(&selection_end));
+    // The EDIT scrolls to its caret on a replacement: nothing is drawn
+    // until the view is back where it was.
+    SendMessageW(edit_, WM_SETREDRAW, FALSE, 0);
+    SendMessageW(edit_, EM_SETSEL, static_cast<WPARAM>(begin), static_cast<LPARAM>(end));
+    SendMessageW(edit_, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(text.c_str()));
+    SendMessageW(edit_, EM_SETSEL, selection_start, selection_end);
+    if (OnChange) {
+        OnChange();  // may add or take away the scroll bar, which breaks the lines anew
+    }
+    if (!TextTallerThanView()) {
+        SendMessageW(edit_, EM_LINESCROLL, 0, -FirstVisibleRow());  // all of it on view
+    } else {
+        SendMessageW(edit_, EM_LINESCROLL, 0, first_row - FirstVisibleRow());
+        if (showed_last_row && !LastRowOnView()) {
+            const int rows = static_cast<int>(SendMessageW(edit_, EM_GETLINECOUNT, 0, 0));
+            SendMessageW(edit_, EM_LINESCROLL, 0, rows - RowsOnView() - FirstVisibleRow());
+        }
+    }
+    SendMessageW(edit_, WM_SETREDRAW, TRUE, 0);
+    RedrawWindow(edit_, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME);
+}
+
+int TsMemo::RowHeight() const {
+    const HDC dc = GetDC(edit_);
+    const HGDIOBJ old = SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessageW(edit_, WM_GETFONT, 0, 0)));
+    TEXTMETRICW tm{};
+    GetTextMetricsW(dc, &tm);
+    SelectObject(dc, old);
+    ReleaseDC(edit_, dc);
+    return tm.tmHeight > 0 ? tm.tmHeight : 1;
+}
+
+int TsMemo::RowsOnView() const {
+    RECT format{};
+    SendMessageW(edit_, EM_GETRECT, 0, reinterpret_cast<LPARAM>(&format));
+    return (format.bottom - format.top) / RowHeight();
+}
+
+int TsMemo::FirstVisibleRow() const {
+    return static_cast<int>(SendMessageW(edit_, EM_GETFIRSTVISIBLELINE, 0, 0));
+}
+
+bool TsMemo::LastRowOnView() const {
+    const int rows = static_cast<int>(SendMessageW(edit_, EM_GETLINECOUNT, 0, 0));
+    return FirstVisibleRow() + RowsOnView() >= rows;
+}
+
+bool TsMemo::TextTallerThanView() const {
+    RECT format{};
+    SendMessageW(edit_, EM_GETRECT, 0, reinterpret_cast<LPARAM>(&format));
+    const int rows = static_cast<int>(SendMessageW(edit_, EM_GETLINECOUNT, 0, 0));
+    return rows * RowHeight() > format.bottom - format.top;
 }
 
 void TsMemo::SetVerticalScrollBar(bool shown) {
