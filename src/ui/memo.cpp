@@ -8,13 +8,71 @@ namespace orv::ui {
 namespace {
 constexpr wchar_t kClassName[] = L"TsMemo";
 
+// The height of a row of the EDIT's text, and how many whole rows it shows.
+int RowHeightOf(HWND edit) {
+    const HDC dc = GetDC(edit);
+    const HGDIOBJ old = SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessageW(edit, WM_GETFONT, 0, 0)));
+    TEXTMETRICW tm{};
+    GetTextMetricsW(dc, &tm);
+    SelectObject(dc, old);
+    ReleaseDC(edit, dc);
+    return tm.tmHeight > 0 ? tm.tmHeight : 1;
+}
+
+int RowsOnViewOf(HWND edit) {
+    RECT format{};
+    SendMessageW(edit, EM_GETRECT, 0, reinterpret_cast<LPARAM>(&format));
+    return (format.bottom - format.top) / RowHeightOf(edit);
+}
+
+// A scroll bar given to the EDIT after it was made is one it does not keep
+// up to date everywhere (Wine's keeps the style it was made with): the bar
+// is set to the rows and the view here.
+void KeepScrollBarInStep(HWND edit) {
+    if ((GetWindowLongPtrW(edit, GWL_STYLE) & WS_VSCROLL) == 0) {
+        return;
+    }
+    SCROLLINFO info{};
+    info.cbSize = sizeof info;
+    info.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
+    info.nMax = static_cast<int>(SendMessageW(edit, EM_GETLINECOUNT, 0, 0)) - 1;
+    info.nPage = static_cast<UINT>(RowsOnViewOf(edit));
+    info.nPos = static_cast<int>(SendMessageW(edit, EM_GETFIRSTVISIBLELINE, 0, 0));
+    SCROLLINFO shown{};
+    shown.cbSize = sizeof shown;
+    shown.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
+    GetScrollInfo(edit, SB_VERT, &shown);
+    if (shown.nMin != info.nMin || shown.nMax != info.nMax || shown.nPage != info.nPage || shown.nPos != info.nPos) {
+        SetScrollInfo(edit, SB_VERT, &info, TRUE);
+    }
+}
+
 // The pane is read-only: Tab, Enter and Esc belong to the window around it.
 // A multi-line EDIT claims every key from the dialog keys (Tab would stay
 // in the pane), and its Esc there posts a close to its parent, the pane.
 LRESULT CALLBACK ReadOnlyEditProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
     const auto original = reinterpret_cast<WNDPROC>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
     const LRESULT result = CallWindowProcW(original, hwnd, message, wparam, lparam);
-    return message == WM_GETDLGCODE ? (result & ~static_cast<LRESULT>(DLGC_WANTALLKEYS)) : result;
+    switch (message) {
+    case WM_GETDLGCODE:
+        return result & ~static_cast<LRESULT>(DLGC_WANTALLKEYS);
+    case WM_VSCROLL:
+    case WM_MOUSEWHEEL:
+    case WM_KEYDOWN:
+    case WM_MOUSEMOVE:
+    case WM_LBUTTONDOWN:
+    case WM_SIZE:
+    case WM_SETTEXT:
+    case EM_LINESCROLL:
+    case EM_SCROLL:
+    case EM_SCROLLCARET:
+    case EM_REPLACESEL:
+        // What may have moved the view or changed the rows.
+        KeepScrollBarInStep(hwnd);
+        return result;
+    default:
+        return result;
+    }
 }
 }  // namespace
 
@@ -129,24 +187,17 @@ void TsMemo::ReplaceKeepingView(std::size_t begin, std::size_t end, const std::w
             SendMessageW(edit_, EM_LINESCROLL, 0, rows - RowsOnView() - FirstVisibleRow());
         }
     }
+    KeepScrollBarInStep(edit_);
     SendMessageW(edit_, WM_SETREDRAW, TRUE, 0);
     RedrawWindow(edit_, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME);
 }
 
 int TsMemo::RowHeight() const {
-    const HDC dc = GetDC(edit_);
-    const HGDIOBJ old = SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessageW(edit_, WM_GETFONT, 0, 0)));
-    TEXTMETRICW tm{};
-    GetTextMetricsW(dc, &tm);
-    SelectObject(dc, old);
-    ReleaseDC(edit_, dc);
-    return tm.tmHeight > 0 ? tm.tmHeight : 1;
+    return RowHeightOf(edit_);
 }
 
 int TsMemo::RowsOnView() const {
-    RECT format{};
-    SendMessageW(edit_, EM_GETRECT, 0, reinterpret_cast<LPARAM>(&format));
-    return (format.bottom - format.top) / RowHeight();
+    return RowsOnViewOf(edit_);
 }
 
 int TsMemo::FirstVisibleRow() const {
@@ -173,6 +224,7 @@ void TsMemo::SetVerticalScrollBar(bool shown) {
     SetWindowLongPtrW(edit_, GWL_STYLE, shown ? (style | WS_VSCROLL) : (style & ~static_cast<LONG_PTR>(WS_VSCROLL)));
     SetWindowPos(edit_, nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
     ShowScrollBar(edit_, SB_VERT, shown ? TRUE : FALSE);
+    KeepScrollBarInStep(edit_);
 }
 
 bool TsMemo::HasVerticalScrollBar() const {

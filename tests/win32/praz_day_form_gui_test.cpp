@@ -172,6 +172,12 @@ protected:
         test::PumpMessages(30);
     }
 
+    int ScrollBarPosition() const {
+        SCROLLINFO info{sizeof info, SIF_POS};
+        GetScrollInfo(window_->sMemo1->EditHandle(), SB_VERT, &info);
+        return info.nPos;
+    }
+
     // Whether the memo's line stands wholly on view: where the pane puts
     // its first character, against the rows it shows.
     bool LineOnView(std::size_t index) const {
@@ -690,6 +696,7 @@ TEST_F(PrazDayTest, ALongDescriptionLeavesTheDayLineAndTheClockOnView) {
     EXPECT_TRUE(window_->sMemo1->HasVerticalScrollBar());
     EXPECT_TRUE(LineOnView(1)) << "the day line";
     EXPECT_FALSE(LineOnView(0)) << "the description's start is above";
+    EXPECT_EQ(ScrollBarPosition(), window_->sMemo1->FirstVisibleRow()) << "the bar's thumb shows where the view is";
 
     // The real timers tick; between the messages, as the user sees it, the
     // day line and every clock line stand on view.
@@ -713,6 +720,7 @@ TEST_F(PrazDayTest, ALongDescriptionLeavesTheDayLineAndTheClockOnView) {
     test::PumpMessages(50);
     ASSERT_EQ(window_->sMemo1->FirstVisibleRow(), 0);
     ASSERT_TRUE(LineOnView(0));
+    EXPECT_EQ(ScrollBarPosition(), 0);
     changes = 0;
     std::vector<int> rows;
     for (int i = 0; i < 10; ++i) {
