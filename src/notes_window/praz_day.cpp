@@ -129,7 +129,7 @@ void TPrazDay::BuildControls() {
     sLabel3 = std::make_unique<ui::TsLabel>(label);
 
     edit.id = kRemindDaysId;
-    edit.x = 89;
+    edit.x = 92;
     edit.y = 65;
     edit.width = 28;
     edit.max_length = 3;
@@ -138,7 +138,7 @@ void TPrazDay::BuildControls() {
     sEdit2 = std::make_unique<ui::TsEdit>(edit);
 
     label.id = kDaysLabelId;
-    label.x = 120;
+    label.x = 123;
     label.width = 18;
     label.caption = texts::kDaysShort;
     sLabel4 = std::make_unique<ui::TsLabel>(label);
@@ -146,9 +146,9 @@ void TPrazDay::BuildControls() {
     ui::TsCheckBox::Args check;
     check.parent = sGroupBox1->Handle();
     check.id = kYearlyId;
-    check.x = 142;
+    check.x = 145;
     check.y = 65;
-    check.width = 82;
+    check.width = 80;
     check.height = 20;
     check.caption = texts::kYearly;
     sCheckBox1 = std::make_unique<ui::TsCheckBox>(check);
