@@ -19,7 +19,7 @@ namespace texts = praz_day_texts;
 
 namespace {
 
-// Wider than the first layout by the room the options' row needs.
+// Room for the options' row beside the button.
 constexpr int kClientWidth = 317;
 constexpr int kClientHeight = 243;
 // The memo's description and day line; the clock lines follow them.

@@ -97,6 +97,9 @@ TsMemo::TsMemo(const Args& args)
     SetWindowLongPtrW(edit_, GWLP_USERDATA, GetWindowLongPtrW(edit_, GWLP_WNDPROC));
     SetWindowLongPtrW(edit_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&ReadOnlyEditProc));
     ApplyFont();
+    // Lines are added by replacement, which the EDIT would cut at its
+    // default limit: no limit but the system's.
+    SendMessageW(edit_, EM_LIMITTEXT, 0, 0);
     SetLinesFrom(args.caption);  // no caption: one empty line
 }
 
