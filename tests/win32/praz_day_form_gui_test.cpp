@@ -173,7 +173,9 @@ protected:
     }
 
     int ScrollBarPosition() const {
-        SCROLLINFO info{sizeof info, SIF_POS};
+        SCROLLINFO info{};
+        info.cbSize = sizeof info;
+        info.fMask = SIF_POS;
         GetScrollInfo(window_->sMemo1->EditHandle(), SB_VERT, &info);
         return info.nPos;
     }
@@ -583,7 +585,11 @@ TEST_F(PrazDayTest, AYearlyNoteCountsDownToItsNextAnniversary) {
     };
     TIniFile store(program_.notes_path);
     for (const auto& c : cases) {
-        WriteNotes(store, {Note{.date = ParseDateText(c.date), .text = c.date, .yearly = true}});
+        Note note;
+        note.date = ParseDateText(c.date);
+        note.text = c.date;
+        note.yearly = true;
+        WriteNotes(store, {note});
     }
     Open();
     for (const auto& c : cases) {
