@@ -630,8 +630,14 @@ void TIniFile::RemoveSection(const std::string& section) {
         return;  // no section can bear a name the file's bytes cannot hold
     }
     const FileBytes file = ReadFile();
+    if (file.status == FileBytes::Status::kUnreadable) {
+        // There but unreadable (held by another program): whether the note
+        // is in it cannot be known, and saying nothing would pass the erase
+        // off as done.
+        RaiseUnableToWrite();
+    }
     if (!file.Read()) {
-        return;
+        return;  // no file: no section to remove
     }
     const std::string_view bytes = file.bytes;
     Lines lines(bytes);

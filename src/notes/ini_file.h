@@ -152,8 +152,10 @@ public:
     // Removes the section: its line and the lines after it up to the next
     // section. When a hand-edited file holds the name more than once, every
     // one goes (otherwise the older copy would take the removed one's place).
-    // A missing section changes nothing and writes nothing. Raises
-    // EIniFileException when the file cannot be written.
+    // A missing section, or a missing file, changes nothing and writes
+    // nothing. Raises EIniFileException when the file cannot be written, and
+    // when it is there but cannot be read (held by another program without
+    // read sharing): nothing tells whether the section is in it.
     void RemoveSection(const std::string& section);
 
     // Nothing to do: every change has reached the file before SetValue or

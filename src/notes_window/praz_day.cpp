@@ -7,6 +7,8 @@
 #include "dateengine/date_text.h"
 #include "dateengine/datetime.h"
 #include "notes/countdown.h"
+#include "notes/note_record.h"
+#include "notes/reminders.h"
 #include "notes_window/praz_day_texts.h"
 #include "ui/palette.h"
 #include "ui/prompt_text.h"
@@ -17,10 +19,11 @@ namespace texts = praz_day_texts;
 
 namespace {
 
-constexpr int kClientWidth = 273;
+// Room for the options' row beside the button.
+constexpr int kClientWidth = 317;
 constexpr int kClientHeight = 243;
-// The memo shows a scroll bar from this many lines on.
-constexpr std::size_t kScrollBarLines = 16;
+// The memo's description and day line; the clock lines follow them.
+constexpr std::size_t kLinesBeforeClock = 2;
 
 enum PrazDayControl : UINT {
     kListId = 301,
@@ -31,6 +34,10 @@ enum PrazDayControl : UINT {
     kDescriptionId,
     kAddId,
     kMemoId,
+    kRemindLabelId,
+    kRemindDaysId,
+    kDaysLabelId,
+    kYearlyId,
 };
 
 }  // namespace
@@ -67,7 +74,7 @@ void TPrazDay::BuildControls() {
     ui::TsGroupBox::Args group;
     group.parent = Handle();
     group.id = kGroupId;
-    group.width = 273;
+    group.width = kClientWidth;
     group.height = 97;
     group.caption = texts::kNewNote;
     sGroupBox1 = std::make_unique<ui::TsGroupBox>(group);
@@ -75,7 +82,7 @@ void TPrazDay::BuildControls() {
     ui::TsLabel::Args label;
     label.parent = sGroupBox1->Handle();
     label.id = kDateLabelId;
-    label.x = 140;
+    label.x = 184;
     label.y = 19;
     label.width = 29;
     label.height = 13;
@@ -89,7 +96,7 @@ void TPrazDay::BuildControls() {
     ui::TsDateEdit::Args date;
     date.parent = sGroupBox1->Handle();
     date.id = kDateId;
-    date.x = 176;
+    date.x = 220;
     date.y = 16;
     date.width = 86;
     date.height = 21;
@@ -108,14 +115,48 @@ void TPrazDay::BuildControls() {
     edit.id = kDescriptionId;
     edit.x = 128;
     edit.y = 40;
-    edit.width = 134;
+    edit.width = 178;
     edit.height = 21;
     sEdit1 = std::make_unique<ui::TsEdit>(edit);
+
+    // The options' row: "Напомнить за" [days] "дн.", "Ежегодно", then the button.
+    label.id = kRemindLabelId;
+    label.x = 6;
+    label.y = 68;
+    label.width = 80;
+    label.caption = texts::kRemindBefore;
+    label.alignment = ui::TsLabel::Alignment::kLeft;
+    sLabel3 = std::make_unique<ui::TsLabel>(label);
+
+    edit.id = kRemindDaysId;
+    edit.x = 92;
+    edit.y = 65;
+    edit.width = 28;
+    edit.max_length = 3;
+    edit.digits_only = true;
+    edit.caption = "0";
+    sEdit2 = std::make_unique<ui::TsEdit>(edit);
+
+    label.id = kDaysLabelId;
+    label.x = 123;
+    label.width = 18;
+    label.caption = texts::kDaysShort;
+    sLabel4 = std::make_unique<ui::TsLabel>(label);
+
+    ui::TsCheckBox::Args check;
+    check.parent = sGroupBox1->Handle();
+    check.id = kYearlyId;
+    check.x = 145;
+    check.y = 65;
+    check.width = 80;
+    check.height = 20;
+    check.caption = texts::kYearly;
+    sCheckBox1 = std::make_unique<ui::TsCheckBox>(check);
 
     ui::TsButton::Args button;
     button.parent = sGroupBox1->Handle();
     button.id = kAddId;
-    button.x = 187;
+    button.x = 231;
     button.y = 63;
     button.width = 75;
     button.height = 25;
@@ -128,13 +169,14 @@ void TPrazDay::BuildControls() {
     memo.id = kMemoId;
     memo.x = 76;
     memo.y = 100;
-    memo.width = 197;
+    memo.width = 241;
     memo.height = 141;
     memo.font_height = 11;
     sMemo1 = std::make_unique<ui::TsMemo>(memo);
     sMemo1->ClearLines();
 
     sEdit1->OnChange = [this] { sEdit1Change(); };
+    sEdit2->OnChange = [this] { sEdit2Change(); };
     sButton1->OnClick = [this] { sButton1Click(); };
     sListBox1->OnClick = [this] { sListBox1Click(); };
     sListBox1->OnDblClick = [this] { sListBox1DblClick(); };
@@ -162,7 +204,11 @@ void TPrazDay::FormActivate() {
     FillList();
     sDateEdit1->SetText("");
     sMemo1->ClearLines();
+    shown_section_.clear();
+    shown_yearly_ = false;
+    first_clock_line_ = kLinesBeforeClock;
     sEdit1->SetText("");  // disables "Добавить..." through sEdit1Change
+    ResetOptions();
 }
 
 void TPrazDay::FormClose() {
@@ -176,10 +222,30 @@ void TPrazDay::sEdit1Change() {
     sButton1->SetEnabled(!sEdit1->Text().empty());
 }
 
+void TPrazDay::sEdit2Change() {
+    const std::string typed = sEdit2->Text();
+    const std::string taken = RemindDaysText(typed);
+    if (taken != typed) {
+        sEdit2->SetText(taken);  // runs this again, with nothing left to change
+        SendMessageW(sEdit2->EditHandle(), EM_SETSEL, taken.size(), taken.size());
+    }
+}
+
+void TPrazDay::ResetOptions() {
+    sEdit2->SetText("0");
+    sCheckBox1->SetChecked(false);
+}
+
 void TPrazDay::sButton1Click() {
-    const std::string date_text = FormatDateText(sDateEdit1->Date());
-    // The list shows the date once the note is in the file, and once only.
-    Store().SetValue(date_text, texts::kTextKey, sEdit1->Text());
+    Note note;
+    note.date = sDateEdit1->Date();
+    note.text = sEdit1->Text();
+    note.remind_days = ReadRemindValue(RemindDaysText(sEdit2->Text()));
+    note.yearly = sCheckBox1->Checked();
+    const std::string date_text = SectionOf(note);
+    // Description and options with one replacement of the file; the list
+    // shows the date once the note is in the file, and once only.
+    WriteNotes(Store(), {note});
     bool listed = false;
     for (int i = 0; i < sListBox1->Count() && !listed; ++i) {
         listed = sListBox1->Item(i) == date_text;
@@ -188,6 +254,12 @@ void TPrazDay::sButton1Click() {
         sListBox1->AddItem(date_text);
     }
     sEdit1->SetText("");
+    ResetOptions();
+    // The note in the memo, stored anew, is shown as it now is.
+    if (date_text == shown_section_) {
+        NoteText = note.text;
+        ShowInMemo(note.date, note.yearly);
+    }
 }
 
 void TPrazDay::sListBox1Click() {
@@ -196,25 +268,68 @@ void TPrazDay::sListBox1Click() {
             continue;
         }
         const std::string item = sListBox1->Item(i);
-        sDateEdit1->SetDate(ParseDateText(item));
-        sMemo1->ClearLines();
-        NoteText = Store().GetValue(item, texts::kTextKey, texts::kNoDescription);
-        sMemo1->AppendLine(texts::kDescriptionLine + NoteText);
-        NoteDays = CountWholeDays(ClockDate(), ParseDateText(item));
-        switch (CompareDays(sDateEdit1->Date(), ClockDateTime())) {
-        case -1:
-            sMemo1->AppendLine(PassedWord(NoteDays) + FormatWholeNumber(NoteDays) + DayWord(NoteDays));
-            break;
-        case 1:
-            sMemo1->AppendLine(RemainWord(NoteDays) + FormatWholeNumber(NoteDays) + DayWord(NoteDays));
-            break;
-        default:
-            sMemo1->AppendLine(texts::kTheDayHasCome);
-            break;
+        const TDateTime date = ParseDateText(item);
+        sDateEdit1->SetDate(date);
+        // The note's keys from one reading of the file.
+        std::vector<IniSection> sections;
+        Store().GetSections(sections);
+        const auto section = std::find_if(sections.begin(), sections.end(),
+                                          [&](const IniSection& s) { return s.name == item; });
+        const IniEntry* remind = nullptr;
+        bool yearly = false;
+        NoteText = texts::kNoDescription;
+        if (section != sections.end()) {
+            NoteText = section->Value(texts::kTextKey, texts::kNoDescription);
+            remind = section->Find(kNoteRemindKey);
+            yearly = ReadYearlyValue(section->Value(kNoteYearlyKey, ""));
         }
+        shown_section_ = item;
+        ShowInMemo(date, yearly);
         sEdit1->SetText(NoteText);
+        sEdit2->SetText(RemindValue(
+            ReadRemindValue(remind != nullptr ? std::optional<std::string>(remind->value) : std::nullopt)));
+        sCheckBox1->SetChecked(yearly);
     }
     StartTimers();
+}
+
+void TPrazDay::ShowInMemo(TDateTime date, bool yearly) {
+    sMemo1->ClearLines();
+    sMemo1->AppendLine(texts::kDescriptionLine + NoteText);
+    const TDateTime today = ClockDate();
+    TDateTime day = date;
+    int anniversary = 0;
+    if (yearly) {
+        if (const std::optional<TDateTime> next = NextOccurrence(date, true, today)) {
+            day = *next;
+            anniversary = AnniversaryOf(date, day);
+        }
+    }
+    NoteDays = CountWholeDays(today, day);
+    switch (CompareDays(day, ClockDateTime())) {
+    case -1:
+        sMemo1->AppendLine(PassedWord(NoteDays) + FormatWholeNumber(NoteDays) + DayWord(NoteDays));
+        break;
+    case 1:
+        sMemo1->AppendLine(RemainWord(NoteDays) + FormatWholeNumber(NoteDays) + DayWord(NoteDays));
+        break;
+    default:
+        sMemo1->AppendLine(texts::kTheDayHasCome);
+        break;
+    }
+    if (anniversary > 0) {
+        sMemo1->AppendLine(AnniversaryLine(anniversary));
+    }
+    shown_yearly_ = yearly;
+    first_clock_line_ = sMemo1->Lines().size();
+}
+
+TDateTime TPrazDay::CountdownDay() const {
+    const TDateTime day = sDateEdit1->Date();
+    if (!shown_yearly_) {
+        return day;
+    }
+    return NextOccurrence(day, true, ClockDate()).value_or(day);
 }
 
 void TPrazDay::sListBox1DblClick() {
@@ -228,9 +343,14 @@ void TPrazDay::sListBox1ContextPopup(POINT, bool&) {
 }
 
 void TPrazDay::N1Click() {
+    // A refusal raises here, before anything of the window changes.
     Store().RemoveSection(FormatDateText(sDateEdit1->Date()));
     sEdit1->SetText("");
     sMemo1->ClearLines();
+    shown_section_.clear();
+    shown_yearly_ = false;
+    first_clock_line_ = kLinesBeforeClock;
+    ResetOptions();
     FillList();
     StopTimers();
     sDateEdit1->SetText("");
@@ -238,7 +358,7 @@ void TPrazDay::N1Click() {
 
 void TPrazDay::Timer1Timer() {
     const TDateTime now = ClockDateTime();
-    const TDateTime day = sDateEdit1->Date();
+    const TDateTime day = CountdownDay();
     // The whole count, however long (the hours run on past 32 bits), of the
     // clock's whole milliseconds.
     const std::int64_t seconds = ClockSpanSeconds(now, day);
@@ -256,11 +376,13 @@ void TPrazDay::Timer1Timer() {
 }
 
 void TPrazDay::Timer2Timer() {
-    sMemo1->DeleteLine(2);
+    sMemo1->DeleteLine(first_clock_line_);  // the oldest clock line
 }
 
 void TPrazDay::sMemo1Change() {
-    sMemo1->SetVerticalScrollBar(sMemo1->Lines().size() >= kScrollBarLines);
+    // Whenever the lines are taller than the memo: a long description
+    // leaves the day line and the clock below, within reach.
+    sMemo1->SetVerticalScrollBar(sMemo1->TextTallerThanView());
 }
 
 void TPrazDay::StartTimers() {
@@ -331,6 +453,18 @@ LRESULT TPrazDay::FormMessage(UINT message, WPARAM wparam, LPARAM lparam) {
         break;
     }
     return DefaultHandling(message, wparam, lparam);
+}
+
+std::string RemindDaysText(const std::string& typed) {
+    std::string digits;
+    int days = 0;  // held just past the most, however many digits
+    for (const char c : typed) {
+        if (c >= '0' && c <= '9') {
+            digits += c;
+            days = std::min(days * 10 + (c - '0'), kMostRemindDays + 1);
+        }
+    }
+    return days > kMostRemindDays ? RemindValue(kMostRemindDays) : digits;
 }
 
 void AddNoteForDate(TDateTime date, const FilePath& notes_path) {

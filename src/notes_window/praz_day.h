@@ -11,6 +11,7 @@
 
 #include "notes/ini_file.h"
 #include "ui/button.h"
+#include "ui/check_box.h"
 #include "ui/date_edit.h"
 #include "ui/edit.h"
 #include "ui/form.h"
@@ -40,6 +41,12 @@ public:
     std::unique_ptr<ui::TsLabel> sLabel2;
     std::unique_ptr<ui::TsEdit> sEdit1;
     std::unique_ptr<ui::TsButton> sButton1;
+    // The note's options: "Напомнить за" [days] "дн." (empty: no reminder)
+    // and "Ежегодно"; "Добавить..." stores them with the description.
+    std::unique_ptr<ui::TsLabel> sLabel3;
+    std::unique_ptr<ui::TsEdit> sEdit2;
+    std::unique_ptr<ui::TsLabel> sLabel4;
+    std::unique_ptr<ui::TsCheckBox> sCheckBox1;
     std::unique_ptr<ui::TsMemo> sMemo1;
     HMENU PopupMenu1 = nullptr;
     // "Удалить..."; not 1 (IDOK), which Enter sends to the window.
@@ -51,6 +58,7 @@ public:
     void FormActivate();
     void FormClose();
     void sEdit1Change();
+    void sEdit2Change();
     void sButton1Click();
     void sListBox1Click();
     void sListBox1DblClick();
@@ -76,6 +84,14 @@ private:
     void FillList();
     void StartTimers();
     void StopTimers();
+    // The memo's description, day and anniversary lines for the note of the
+    // date; a yearly note counts down to its next anniversary.
+    void ShowInMemo(TDateTime date, bool yearly);
+    // The options of a new note: reminded on its day, one day only.
+    void ResetOptions();
+    // The countdown's day: the date field's, or for a yearly note shown the
+    // next anniversary of it.
+    TDateTime CountdownDay() const;
 
     HWND owner_;
     ui::MainCalendars& main_;
@@ -84,7 +100,14 @@ private:
     bool timers_running_ = false;
     std::string NoteText;   // the description of the note last selected
     std::int32_t NoteDays = 0;  // its day count
+    bool shown_yearly_ = false;         // the note in the memo comes back every year
+    std::string shown_section_;         // its section; empty while none is shown
+    std::size_t first_clock_line_ = 2;  // the memo's lines before the clock lines
 };
+
+// What the days field takes: its digits, at most kMostRemindDays; "" stays
+// "" (no reminder).
+std::string RemindDaysText(const std::string& typed);
 
 // The quick note: asks for a description of the date, preset with its date
 // text, and stores it in the notes file. A cancelled or closed prompt

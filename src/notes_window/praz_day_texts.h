@@ -8,6 +8,9 @@ inline constexpr char kNewNote[] = "Новая заметка:";
 inline constexpr char kDate[] = "Дата:";
 inline constexpr char kDescription[] = "Краткое описание:";
 inline constexpr char kAdd[] = "Добавить...";
+inline constexpr char kRemindBefore[] = "Напомнить за";
+inline constexpr char kDaysShort[] = "дн.";
+inline constexpr char kYearly[] = "Ежегодно";
 inline constexpr char kErase[] = "Удалить...";
 
 // The note's key in the notes file and the description of a note without it.

@@ -19,7 +19,8 @@ TsEdit::TsEdit(const Args& args) {
     window.caption.clear();
     CreateOf(kClassName, window);
     edit_ = CreateWindowExW(0, L"EDIT", platform::Widen(args.caption).c_str(),
-                            WS_CHILD | WS_VISIBLE | ES_AUTOHSCROLL | (args.enabled ? 0 : WS_DISABLED), 0, 0, 1, 1,
+                            WS_CHILD | WS_VISIBLE | ES_AUTOHSCROLL | (args.digits_only ? ES_NUMBER : 0) |
+                                (args.enabled ? 0 : WS_DISABLED), 0, 0, 1, 1,
                             Handle(), nullptr, GetModuleHandleW(nullptr), nullptr);
     ApplyFont();
     if (args.max_length > 0) {

@@ -16,6 +16,9 @@ class TsEdit final : public Window {
 public:
     struct Args : ControlArgs {  // caption: the initial text
         int max_length = 0;  // 0: no limit of our own
+        // Digits only: other characters typed are refused (ES_NUMBER);
+        // text set or pasted is the owner's to check.
+        bool digits_only = false;
     };
 
     explicit TsEdit(const Args& args);

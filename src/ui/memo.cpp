@@ -8,13 +8,71 @@ namespace orv::ui {
 namespace {
 constexpr wchar_t kClassName[] = L"TsMemo";
 
+// The height of a row of the EDIT's text, and how many whole rows it shows.
+int RowHeightOf(HWND edit) {
+    const HDC dc = GetDC(edit);
+    const HGDIOBJ old = SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessageW(edit, WM_GETFONT, 0, 0)));
+    TEXTMETRICW tm{};
+    GetTextMetricsW(dc, &tm);
+    SelectObject(dc, old);
+    ReleaseDC(edit, dc);
+    return tm.tmHeight > 0 ? tm.tmHeight : 1;
+}
+
+int RowsOnViewOf(HWND edit) {
+    RECT format{};
+    SendMessageW(edit, EM_GETRECT, 0, reinterpret_cast<LPARAM>(&format));
+    return (format.bottom - format.top) / RowHeightOf(edit);
+}
+
+// A scroll bar given to the EDIT after it was made is one it does not keep
+// up to date everywhere (Wine's keeps the style it was made with): the bar
+// is set to the rows and the view here.
+void KeepScrollBarInStep(HWND edit) {
+    if ((GetWindowLongPtrW(edit, GWL_STYLE) & WS_VSCROLL) == 0) {
+        return;
+    }
+    SCROLLINFO info{};
+    info.cbSize = sizeof info;
+    info.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
+    info.nMax = static_cast<int>(SendMessageW(edit, EM_GETLINECOUNT, 0, 0)) - 1;
+    info.nPage = static_cast<UINT>(RowsOnViewOf(edit));
+    info.nPos = static_cast<int>(SendMessageW(edit, EM_GETFIRSTVISIBLELINE, 0, 0));
+    SCROLLINFO shown{};
+    shown.cbSize = sizeof shown;
+    shown.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
+    GetScrollInfo(edit, SB_VERT, &shown);
+    if (shown.nMin != info.nMin || shown.nMax != info.nMax || shown.nPage != info.nPage || shown.nPos != info.nPos) {
+        SetScrollInfo(edit, SB_VERT, &info, TRUE);
+    }
+}
+
 // The pane is read-only: Tab, Enter and Esc belong to the window around it.
 // A multi-line EDIT claims every key from the dialog keys (Tab would stay
 // in the pane), and its Esc there posts a close to its parent, the pane.
 LRESULT CALLBACK ReadOnlyEditProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
     const auto original = reinterpret_cast<WNDPROC>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
     const LRESULT result = CallWindowProcW(original, hwnd, message, wparam, lparam);
-    return message == WM_GETDLGCODE ? (result & ~static_cast<LRESULT>(DLGC_WANTALLKEYS)) : result;
+    switch (message) {
+    case WM_GETDLGCODE:
+        return result & ~static_cast<LRESULT>(DLGC_WANTALLKEYS);
+    case WM_VSCROLL:
+    case WM_MOUSEWHEEL:
+    case WM_KEYDOWN:
+    case WM_MOUSEMOVE:
+    case WM_LBUTTONDOWN:
+    case WM_SIZE:
+    case WM_SETTEXT:
+    case EM_LINESCROLL:
+    case EM_SCROLL:
+    case EM_SCROLLCARET:
+    case EM_REPLACESEL:
+        // What may have moved the view or changed the rows.
+        KeepScrollBarInStep(hwnd);
+        return result;
+    default:
+        return result;
+    }
 }
 }  // namespace
 
@@ -39,6 +97,9 @@ TsMemo::TsMemo(const Args& args)
     SetWindowLongPtrW(edit_, GWLP_USERDATA, GetWindowLongPtrW(edit_, GWLP_WNDPROC));
     SetWindowLongPtrW(edit_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&ReadOnlyEditProc));
     ApplyFont();
+    // Lines are added by replacement, which the EDIT would cut at its
+    // default limit: no limit but the system's.
+    SendMessageW(edit_, EM_LIMITTEXT, 0, 0);
     SetLinesFrom(args.caption);  // no caption: one empty line
 }
 
@@ -68,15 +129,94 @@ void TsMemo::ClearLines() {
 }
 
 void TsMemo::AppendLine(const std::string& line) {
+    const bool first = lines_.empty();
     lines_.push_back(line);
-    ShowLines();
+    if (updating_ > 0) {
+        return;  // shown when the update ends
+    }
+    const std::size_t end = OffsetOfLine(lines_.size() - 1);
+    const std::wstring text = platform::Widen(line);
+    ReplaceKeepingView(first ? end : end - 2, first ? end : end - 2, first ? text : L"\r\n" + text);
 }
 
 void TsMemo::DeleteLine(std::size_t index) {
-    if (index < lines_.size()) {
-        lines_.erase(lines_.begin() + static_cast<std::ptrdiff_t>(index));
-        ShowLines();
+    if (index >= lines_.size()) {
+        return;
     }
+    std::size_t begin = OffsetOfLine(index);
+    std::size_t end = begin + platform::Widen(lines_[index]).size();
+    if (index + 1 < lines_.size()) {
+        end += 2;  // its line break goes with it
+    } else if (index > 0) {
+        begin -= 2;  // the last line: the break before it goes
+    }
+    lines_.erase(lines_.begin() + static_cast<std::ptrdiff_t>(index));
+    if (updating_ > 0) {
+        return;
+    }
+    ReplaceKeepingView(begin, end, L"");
+}
+
+std::size_t TsMemo::OffsetOfLine(std::size_t index) const {
+    std::size_t offset = 0;
+    for (std::size_t i = 0; i < index && i < lines_.size(); ++i) {
+        offset += platform::Widen(lines_[i]).size() + 2;
+    }
+    return offset;
+}
+
+void TsMemo::ReplaceKeepingView(std::size_t begin, std::size_t end, const std::wstring& text) {
+    const int first_row = FirstVisibleRow();
+    const bool showed_last_row = LastRowOnView();
+    DWORD selection_start = 0;
+    DWORD selection_end = 0;
+    SendMessageW(edit_, EM_GETSEL, reinterpret_cast<WPARAM>(&selection_start),
+                 reinterpret_cast<LPARAM>(&selection_end));
+    // The EDIT scrolls to its caret on a replacement: nothing is drawn
+    // until the view is back where it was.
+    SendMessageW(edit_, WM_SETREDRAW, FALSE, 0);
+    SendMessageW(edit_, EM_SETSEL, static_cast<WPARAM>(begin), static_cast<LPARAM>(end));
+    SendMessageW(edit_, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(text.c_str()));
+    SendMessageW(edit_, EM_SETSEL, selection_start, selection_end);
+    if (OnChange) {
+        OnChange();  // may add or take away the scroll bar, which breaks the lines anew
+    }
+    if (!TextTallerThanView()) {
+        SendMessageW(edit_, EM_LINESCROLL, 0, -FirstVisibleRow());  // all of it on view
+    } else {
+        SendMessageW(edit_, EM_LINESCROLL, 0, first_row - FirstVisibleRow());
+        if (showed_last_row && !LastRowOnView()) {
+            const int rows = static_cast<int>(SendMessageW(edit_, EM_GETLINECOUNT, 0, 0));
+            SendMessageW(edit_, EM_LINESCROLL, 0, rows - RowsOnView() - FirstVisibleRow());
+        }
+    }
+    KeepScrollBarInStep(edit_);
+    SendMessageW(edit_, WM_SETREDRAW, TRUE, 0);
+    RedrawWindow(edit_, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME);
+}
+
+int TsMemo::RowHeight() const {
+    return RowHeightOf(edit_);
+}
+
+int TsMemo::RowsOnView() const {
+    return RowsOnViewOf(edit_);
+}
+
+int TsMemo::FirstVisibleRow() const {
+    return static_cast<int>(SendMessageW(edit_, EM_GETFIRSTVISIBLELINE, 0, 0));
+}
+
+bool TsMemo::LastRowOnView() const {
+    const int rows = static_cast<int>(SendMessageW(edit_, EM_GETLINECOUNT, 0, 0));
+    return FirstVisibleRow() + RowsOnView() >= rows;
+}
+
+bool TsMemo::TextTallerThanView() const {
+    RECT format{};
+    SendMessageW(edit_, EM_GETRECT, 0, reinterpret_cast<LPARAM>(&format));
+    const int rows = static_cast<int>(SendMessageW(edit_, EM_GETLINECOUNT, 0, 0));
+    return rows * RowHeight() > format.bottom - format.top;
 }
 
 void TsMemo::SetVerticalScrollBar(bool shown) {
@@ -87,6 +227,7 @@ void TsMemo::SetVerticalScrollBar(bool shown) {
     SetWindowLongPtrW(edit_, GWL_STYLE, shown ? (style | WS_VSCROLL) : (style & ~static_cast<LONG_PTR>(WS_VSCROLL)));
     SetWindowPos(edit_, nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
     ShowScrollBar(edit_, SB_VERT, shown ? TRUE : FALSE);
+    KeepScrollBarInStep(edit_);
 }
 
 bool TsMemo::HasVerticalScrollBar() const {

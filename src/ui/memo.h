@@ -27,6 +27,10 @@ public:
     explicit TsMemo(const Args& args);
     ~TsMemo() override;
 
+    // Clearing shows the top. Appending and deleting a line change that
+    // line alone and leave the view where it was (the user may have
+    // scrolled), except that a view that showed the last line goes on
+    // showing the last line after an append, as a log does.
     void ClearLines() override;
     void AppendLine(const std::string& line) override;
     // Removes one line; an index past the last line changes nothing.
@@ -36,6 +40,11 @@ public:
     // A vertical scroll bar beside the lines, or none.
     void SetVerticalScrollBar(bool shown);
     bool HasVerticalScrollBar() const;
+    // Whether the lines, broken to the pane's width, are taller than what
+    // it shows.
+    bool TextTallerThanView() const;
+    // The first line on view, counted in the lines as broken to the width.
+    int FirstVisibleRow() const;
 
     // Raised after the lines changed (once per outermost update).
     std::function<void()> OnChange;
@@ -55,6 +64,15 @@ private:
     void ApplyFont();
 
     void ShowLines();
+    // Replaces the characters [begin, end) of the EDIT's text (UTF-16
+    // positions) with text, keeping the view and the selection, then
+    // raises OnChange.
+    void ReplaceKeepingView(std::size_t begin, std::size_t end, const std::wstring& text);
+    // Where a line starts in the EDIT's text, in UTF-16 units.
+    std::size_t OffsetOfLine(std::size_t index) const;
+    int RowHeight() const;
+    int RowsOnView() const;
+    bool LastRowOnView() const;
     // Replaces the lines with the text, split at line breaks.
     void SetLinesFrom(const std::string& text);
 

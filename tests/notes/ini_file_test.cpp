@@ -611,9 +611,14 @@ TEST_F(IniFileTest, AFileThatCannotBeReadIsNeverReplaced) {
     EXPECT_EQ(MessageOf<EIniFileException>([&] { ini_.SetValue("d", "Text", "new"); }), message);
     EXPECT_EQ(files_.replaces, 0);
     EXPECT_FALSE(FileExists());
-    // Reading it gives what a missing file gives, and removing writes nothing.
+    // Reading it gives what a missing file gives; removing is refused like
+    // every write, not passed off as done, and writes nothing.
     EXPECT_EQ(ini_.GetValue("d", "Text", "default"), "default");
-    ini_.RemoveSection("d");
+    EXPECT_EQ(MessageOf<EIniFileException>([&] { ini_.RemoveSection("d"); }), message);
+    EXPECT_EQ(files_.replaces, 0);
+    // No file at all holds no section: removing it is no refusal.
+    files_.unreadable.clear();
+    EXPECT_EQ(MessageOf<EIniFileException>([&] { ini_.RemoveSection("d"); }), "<nothing raised>");
     EXPECT_EQ(files_.replaces, 0);
 }
 

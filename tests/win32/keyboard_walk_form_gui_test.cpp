@@ -487,19 +487,23 @@ TEST_F(KeyboardWalkTest, TabWalksTheNotesWindowThroughTheMemoAndOut) {
     ASSERT_EQ(GetFocus(), w.sListBox1->Handle()) << "the list has the focus on opening";
 
     // "Добавить..." is disabled until a description is typed.
-    ExpectWalk(TabWalk(4), {w.sDateEdit1->Handle(), w.sEdit1->Handle(), w.sMemo1->Handle(), w.sListBox1->Handle()},
+    ExpectWalk(TabWalk(6),
+               {w.sDateEdit1->Handle(), w.sEdit1->Handle(), w.sEdit2->Handle(), w.sCheckBox1->Handle(),
+                w.sMemo1->Handle(), w.sListBox1->Handle()},
                "Tab, at start");
     PressKey(VK_TAB);
     PressKey(VK_TAB);
     test::TypeText(L"x");
     SetFocus(w.sListBox1->Handle());
     test::PumpMessages(20);
-    const std::vector<HWND> forward = {w.sDateEdit1->Handle(), w.sEdit1->Handle(), w.sButton1->Handle(),
-                                       w.sMemo1->Handle(), w.sListBox1->Handle()};
-    ExpectWalk(TabWalk(5), forward, "Tab, with a description");
-    const std::vector<HWND> backward = {w.sMemo1->Handle(), w.sButton1->Handle(), w.sEdit1->Handle(),
-                                        w.sDateEdit1->Handle(), w.sListBox1->Handle()};
-    ExpectWalk(TabWalk(5, true), backward, "Shift+Tab, with a description");
+    const std::vector<HWND> forward = {w.sDateEdit1->Handle(), w.sEdit1->Handle(),  w.sEdit2->Handle(),
+                                       w.sCheckBox1->Handle(),  w.sButton1->Handle(), w.sMemo1->Handle(),
+                                       w.sListBox1->Handle()};
+    ExpectWalk(TabWalk(7), forward, "Tab, with a description");
+    const std::vector<HWND> backward = {w.sMemo1->Handle(),  w.sButton1->Handle(), w.sCheckBox1->Handle(),
+                                        w.sEdit2->Handle(),  w.sEdit1->Handle(),   w.sDateEdit1->Handle(),
+                                        w.sListBox1->Handle()};
+    ExpectWalk(TabWalk(7, true), backward, "Shift+Tab, with a description");
     PressKey(VK_ESCAPE);
 }
 

@@ -16,6 +16,7 @@
 #include "dateengine/clock.h"
 #include "dateengine/date_text.h"
 #include "notes/ini_file.h"
+#include "notes/note_record.h"
 #include "notes_window/praz_day.h"
 #include "platform/text.h"
 #include "support/fixed_clock.h"
@@ -141,6 +142,64 @@ protected:
 
     const std::vector<std::string>& Memo() const { return window_->sMemo1->Lines(); }
 
+    void WriteFile(const std::string& bytes) {
+        std::ofstream(std::filesystem::path(program_.notes_path), std::ios::binary) << bytes;
+    }
+    std::string Stored(const std::string& date_text, const std::string& key) const {
+        return TIniFile(program_.notes_path).GetValue(date_text, key, "<none>");
+    }
+
+    // The options as the user sets them: the days typed over what the field
+    // held, the check box clicked when it is not as wanted.
+    void SetOptions(const std::wstring& days, bool yearly) {
+        test::LeftClick(window_->sEdit2->Handle(), POINT{ui::Scale(20), ui::Scale(10)});
+        test::PressKey(VK_END);
+        for (int i = 0; i < 4; ++i) test::PressKey(VK_BACK);
+        test::TypeText(days);
+        if (window_->sCheckBox1->Checked() != yearly) {
+            test::LeftClick(window_->sCheckBox1->Handle(), POINT{ui::Scale(6), ui::Scale(10)});
+        }
+        test::PumpMessages(30);
+    }
+    void TypeDescription(const std::wstring& text) {
+        test::LeftClick(window_->sEdit1->Handle(), POINT{ui::Scale(20), ui::Scale(10)});
+        test::PressKey(VK_END);
+        test::TypeUnicode(text);
+        test::PumpMessages(30);
+    }
+    void ClickAdd() {
+        test::LeftClick(window_->sButton1->Handle(), POINT{ui::Scale(20), ui::Scale(10)});
+        test::PumpMessages(30);
+    }
+
+    int ScrollBarPosition() const {
+        SCROLLINFO info{};
+        info.cbSize = sizeof info;
+        info.fMask = SIF_POS;
+        GetScrollInfo(window_->sMemo1->EditHandle(), SB_VERT, &info);
+        return info.nPos;
+    }
+
+    // Whether the memo's line stands wholly on view: where the pane puts
+    // its first character, against the rows it shows.
+    bool LineOnView(std::size_t index) const {
+        const HWND edit = window_->sMemo1->EditHandle();
+        std::size_t offset = 0;
+        for (std::size_t i = 0; i < index; ++i) offset += platform::Widen(Memo()[i]).size() + 2;
+        const LRESULT at = SendMessageW(edit, EM_POSFROMCHAR, offset, 0);
+        if (at == -1) return false;
+        const int y = static_cast<short>(HIWORD(at));
+        RECT format{};
+        SendMessageW(edit, EM_GETRECT, 0, reinterpret_cast<LPARAM>(&format));
+        const HDC dc = GetDC(edit);
+        const HGDIOBJ old = SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessageW(edit, WM_GETFONT, 0, 0)));
+        TEXTMETRICW tm{};
+        GetTextMetricsW(dc, &tm);
+        SelectObject(dc, old);
+        ReleaseDC(edit, dc);
+        return y >= format.top && y + tm.tmHeight <= format.bottom;
+    }
+
     test::FixedClock clock_;
     test::ScopedClock scoped_clock_;
     test::ProgramWindows program_;
@@ -159,13 +218,16 @@ TEST_F(PrazDayTest, OpensWithItsLayoutsStateAndListsTheNotesSortedAsText) {
     EXPECT_TRUE(ui::IsFormOpen("PrazDay"));
     RECT client;
     GetClientRect(window_->Handle(), &client);
-    EXPECT_EQ(client.right, ui::Scale(273));
+    EXPECT_EQ(client.right, ui::Scale(317));
     EXPECT_EQ(client.bottom, ui::Scale(243));
     EXPECT_EQ(ListItems(), (std::vector<std::string>{"01.02.2027", "02.01.2026", "10.12.2026"}));
     EXPECT_EQ(SendMessageW(window_->sListBox1->Handle(), LB_GETCOUNT, 0, 0), 3);
     EXPECT_TRUE(Memo().empty());
     EXPECT_FALSE(IsWindowEnabled(window_->sButton1->Handle()));
     EXPECT_FALSE(window_->TimersRunning());
+    // A new note is reminded on its day and is of one day.
+    EXPECT_EQ(window_->sEdit2->Text(), "0");
+    EXPECT_FALSE(window_->sCheckBox1->Checked());
     // "Удалить..." is disabled while the memo is empty.
     bool handled = false;
     window_->sListBox1ContextPopup(POINT{}, handled);
@@ -228,20 +290,28 @@ TEST_F(PrazDayTest, EightDaysAheadTheHoursRunOnAndTheTimersAddAndRemoveClockLine
     EXPECT_EQ(Memo()[0], "Описание: later");
 }
 
-TEST_F(PrazDayTest, TheMemoShowsAScrollBarFromSixteenLinesOn) {
+// The memo has a scroll bar exactly while its lines do not all stand on
+// view from the top; a view that shows the last line follows it.
+TEST_F(PrazDayTest, TheMemoShowsAScrollBarWhileItsTextIsTallerThanItIs) {
     Write("20.12.2026", "x");
     Open();
     Select("20.12.2026");
     SendMessageW(window_->Handle(), WM_CLOSE, 0, 0);  // stops the timers; the memo keeps its lines
-    while (Memo().size() < 15) {
+    EXPECT_FALSE(window_->sMemo1->HasVerticalScrollBar());
+    bool seen_bar = false;
+    while (Memo().size() < 30) {
         window_->Timer1Timer();
+        const bool all_on_view = window_->sMemo1->FirstVisibleRow() == 0 && LineOnView(Memo().size() - 1);
+        ASSERT_EQ(window_->sMemo1->HasVerticalScrollBar(), !all_on_view) << Memo().size() << " lines";
+        ASSERT_TRUE(LineOnView(Memo().size() - 1)) << "the newest clock line, at " << Memo().size();
+        seen_bar = seen_bar || !all_on_view;
     }
-    EXPECT_FALSE(window_->sMemo1->HasVerticalScrollBar());
-    window_->Timer1Timer();
-    EXPECT_EQ(Memo().size(), 16u);
-    EXPECT_TRUE(window_->sMemo1->HasVerticalScrollBar());
-    window_->Timer2Timer();
-    EXPECT_FALSE(window_->sMemo1->HasVerticalScrollBar());
+    EXPECT_TRUE(seen_bar);
+    while (window_->sMemo1->HasVerticalScrollBar()) {
+        window_->Timer2Timer();
+    }
+    EXPECT_EQ(window_->sMemo1->FirstVisibleRow(), 0);
+    EXPECT_TRUE(LineOnView(Memo().size() - 1));
 }
 
 TEST_F(PrazDayTest, ANoteWithoutTextShowsTheDefaultDescription) {
@@ -408,6 +478,7 @@ TEST_F(PrazDayTest, ARefusedWriteShowsTheErrorAndLeavesTheFileAsItWas) {
     Open();
     window_->sDateEdit1->SetText("15.12.2026");
     window_->sEdit1->SetText("new");
+    SetOptions(L"5", true);
     {
         DialogAnswerer answer(DialogAnswerer::Answer::kOk);
         test::LeftClick(window_->sButton1->Handle(), POINT{20, 10});
@@ -421,7 +492,267 @@ TEST_F(PrazDayTest, ARefusedWriteShowsTheErrorAndLeavesTheFileAsItWas) {
     EXPECT_EQ(FileBytes(program_.notes_path), before);
     EXPECT_EQ(ListItems(), std::vector<std::string>{"14.12.2026"});  // listed only once written
     EXPECT_EQ(window_->sEdit1->Text(), "new");
+    EXPECT_EQ(window_->sEdit2->Text(), "5");
+    EXPECT_TRUE(window_->sCheckBox1->Checked());
     EXPECT_TRUE(IsWindowVisible(window_->Handle()));
+}
+
+// ------------------------------------------------------------ a note's options
+
+// Typed and clicked as the user does, stored with "Добавить..." in the
+// note's section, the fields made ready for a new note, and shown again when
+// the note is selected, also after the window is opened anew.
+TEST_F(PrazDayTest, TheOptionsAreStoredWithTheNoteAndShownAgain) {
+    const struct {
+        const char* date;
+        const wchar_t* days;  // typed into the days field
+        bool yearly;
+        const char* remind;   // stored, and shown again in the field
+        const char* stored_yearly;
+    } cases[] = {
+        {"20.12.2026", L"3", true, "3", "1"},
+        {"21.12.2026", L"", false, "", "0"},     // no reminder
+        {"22.12.2026", L"0", false, "0", "0"},   // on the day
+        {"23.12.2026", L"999", true, "365", "1"},  // at most a year
+        {"24.12.2026", L"07", false, "7", "0"},
+    };
+    Open();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.date);
+        window_->sDateEdit1->SetText(c.date);
+        TypeDescription(L"заметка");
+        SetOptions(c.days, c.yearly);
+        ClickAdd();
+        EXPECT_EQ(Stored(c.date, "Text"), "заметка");
+        EXPECT_EQ(Stored(c.date, "Remind"), c.remind);
+        EXPECT_EQ(Stored(c.date, "Yearly"), c.stored_yearly);
+        EXPECT_EQ(window_->sEdit2->Text(), "0") << "ready for a new note";
+        EXPECT_FALSE(window_->sCheckBox1->Checked());
+    }
+    for (int round = 0; round < 2; ++round) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.date) + (round == 0 ? "" : ", opened anew"));
+            Select(c.date);
+            EXPECT_EQ(window_->sEdit2->Text(), c.remind);
+            EXPECT_EQ(window_->sCheckBox1->Checked(), c.yearly);
+        }
+        SendMessageW(window_->Handle(), WM_CLOSE, 0, 0);
+        test::PumpMessages(30);
+        Open();
+    }
+}
+
+// What other programs and older versions wrote is shown as the store reads it.
+TEST_F(PrazDayTest, ShowingANoteFillsTheOptionsFromItsKeys) {
+    WriteFile("[14.12.2026]\r\nText=old version\r\n"
+              "[15.12.2026]\r\nText=none\r\nRemind=\r\nYearly=1\r\n"
+              "[16.12.2026]\r\nText=many\r\nRemind=4000\r\nYearly=yes\r\n"
+              "[17.12.2026]\r\nText=odd\r\nRemind=abc\r\n");
+    const struct {
+        const char* date;
+        const char* days;
+        bool yearly;
+    } cases[] = {
+        {"14.12.2026", "0", false},  // no Remind: on its day
+        {"15.12.2026", "", true},
+        {"16.12.2026", "365", false},
+        {"17.12.2026", "0", false},
+    };
+    Open();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.date);
+        Select(c.date);
+        EXPECT_EQ(window_->sEdit2->Text(), c.days);
+        EXPECT_EQ(window_->sCheckBox1->Checked(), c.yearly);
+    }
+}
+
+// At 22:00 on 13.12.2026 a yearly note counts down to its next anniversary;
+// the list and the date field keep its own date, and the clock lines come
+// and go after the anniversary line.
+TEST_F(PrazDayTest, AYearlyNoteCountsDownToItsNextAnniversary) {
+    const struct {
+        const char* date;
+        const char* day_line;
+        const char* anniversary;  // "" for none
+        const char* clock_line;
+    } cases[] = {
+        {"15.12.2020", "Осталось 2 дня...", "6-я годовщина", "Осталось времени: [26:00:00]"},
+        {"10.12.2020", "Осталось 362 дня...", "7-я годовщина", "Осталось времени: [8666:00:00]"},
+        {"29.02.2024", "Осталось 77 дней...", "3-я годовщина", "Осталось времени: [1826:00:00]"},
+        {"13.12.1976", "!!!ДЕНЬ НАСТУПИЛ!!!", "50-я годовщина", "Прошло с начала дня: [22:00:00]"},
+        {"20.12.2026", "Осталось 7 дней...", "", "Осталось времени: [146:00:00]"},
+    };
+    TIniFile store(program_.notes_path);
+    for (const auto& c : cases) {
+        Note note;
+        note.date = ParseDateText(c.date);
+        note.text = c.date;
+        note.yearly = true;
+        WriteNotes(store, {note});
+    }
+    Open();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.date);
+        Select(c.date);
+        std::vector<std::string> expected = {std::string("Описание: ") + c.date, c.day_line};
+        if (*c.anniversary != '\0') expected.push_back(c.anniversary);
+        const std::size_t fixed = expected.size();
+        ASSERT_GE(Memo().size(), fixed);
+        EXPECT_EQ(std::vector<std::string>(Memo().begin(), Memo().begin() + fixed), expected);
+        EXPECT_EQ(window_->sDateEdit1->Text(), c.date);
+        EXPECT_TRUE(window_->sCheckBox1->Checked());
+        while (Memo().size() > fixed) window_->Timer2Timer();
+        window_->Timer1Timer();
+        expected.push_back(c.clock_line);
+        EXPECT_EQ(Memo(), expected);
+        window_->Timer2Timer();  // the clock line goes, the anniversary stays
+        expected.pop_back();
+        EXPECT_EQ(Memo(), expected);
+    }
+    EXPECT_EQ(ListItems(), (std::vector<std::string>{"10.12.2020", "13.12.1976", "15.12.2020", "20.12.2026",
+                                                     "29.02.2024"}));
+}
+
+// Made yearly with "Добавить..." while shown: the memo counts to the next
+// anniversary at once; made a note of one day again, to its own date.
+TEST_F(PrazDayTest, StoringTheShownNoteAnewShowsItAsItNowIs) {
+    Write("15.12.2020", "годовщина");
+    Open();
+    Select("15.12.2020");
+    ASSERT_GE(Memo().size(), 2u);
+    EXPECT_EQ(Memo()[1], "Прошло 2189 дней...");
+    SetOptions(L"1", true);
+    ClickAdd();
+    ASSERT_GE(Memo().size(), 3u);
+    EXPECT_EQ(Memo()[1], "Осталось 2 дня...");
+    EXPECT_EQ(Memo()[2], "6-я годовщина");
+    EXPECT_EQ(Stored("15.12.2020", "Text"), "годовщина");
+    EXPECT_EQ(Stored("15.12.2020", "Remind"), "1");
+
+    Select("15.12.2020");
+    SetOptions(L"1", false);
+    ClickAdd();
+    ASSERT_GE(Memo().size(), 2u);
+    EXPECT_EQ(Memo()[1], "Прошло 2189 дней...");
+    EXPECT_TRUE(Memo().size() == 2 || Memo()[2].rfind("Прошло времени: [", 0) == 0);
+    EXPECT_EQ(Stored("15.12.2020", "Yearly"), "0");
+}
+
+// Erasing while another program holds the notes file without read sharing:
+// the erase is refused with the error box and the window stays as it was,
+// timers running; once the file is free again the erase goes through.
+TEST_F(PrazDayTest, AnEraseOfAFileHeldAgainstReadingIsRefusedAndChangesNothing) {
+    Write("14.12.2026", "tomorrow");
+    Write("20.12.2026", "later");
+    Open();
+    Select("14.12.2026");
+    const std::vector<std::string> items = ListItems();
+    const std::vector<std::string> memo(Memo().begin(), Memo().begin() + 2);
+    const std::wstring path = std::filesystem::path(program_.notes_path).wstring();
+    const auto erase = [&] {
+        const HWND list = window_->sListBox1->Handle();
+        std::thread clicker = test::WhenPopupMenuShows([&](HWND) { test::ClickMenuItem(window_->PopupMenu1, 0); });
+        test::RightClick(list, POINT{ui::Scale(20), ui::Scale(7)});
+        clicker.join();
+    };
+
+    HANDLE held = CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(held, INVALID_HANDLE_VALUE);
+    {
+        DialogAnswerer answer(DialogAnswerer::Answer::kOk);
+        erase();
+        test::PumpUntil([&] { return !answer.Titles().empty(); }, 3000);
+        test::PumpMessages(100);
+        ASSERT_EQ(answer.Titles(), std::vector<std::string>{"Orvanta"});
+        EXPECT_EQ(answer.Texts(), std::vector<std::string>{"Unable to write to " + platform::Narrow(path) + "."});
+    }
+    CloseHandle(held);
+    EXPECT_EQ(ListItems(), items);
+    ASSERT_GE(Memo().size(), 2u);
+    EXPECT_EQ(std::vector<std::string>(Memo().begin(), Memo().begin() + 2), memo);
+    EXPECT_EQ(window_->sDateEdit1->Text(), "14.12.2026");
+    EXPECT_EQ(window_->sEdit1->Text(), "tomorrow");
+    EXPECT_TRUE(window_->TimersRunning());
+    EXPECT_EQ(Stored("14.12.2026", "Text"), "tomorrow");
+
+    erase();
+    test::PumpUntil([&] { return ListItems().size() == 1; }, 3000);
+    EXPECT_EQ(ListItems(), std::vector<std::string>{"20.12.2026"});
+    EXPECT_FALSE(window_->TimersRunning());
+    EXPECT_EQ(Stored("14.12.2026", "Text"), "<none>");
+}
+
+// A description taller than the memo: the day line and the ticking clock
+// stay on view, with a scroll bar for the rest; the user scrolls up to read
+// the description and the ticks leave the view there.
+TEST_F(PrazDayTest, ALongDescriptionLeavesTheDayLineAndTheClockOnView) {
+    clock_ = test::FixedClock(2026, 12, 13, 8, 0, 0);
+    std::string text;
+    for (int i = 1; i <= 60; ++i) text += "слово" + std::to_string(i) + " ";
+    text.pop_back();
+    Write("21.12.2026", text);
+    Write("22.12.2026", "short");
+    Open();
+    Select("22.12.2026");
+    EXPECT_FALSE(window_->sMemo1->HasVerticalScrollBar());
+    Select("21.12.2026");
+    ASSERT_EQ(Memo().size(), 2u);
+    EXPECT_TRUE(window_->sMemo1->HasVerticalScrollBar());
+    EXPECT_TRUE(LineOnView(1)) << "the day line";
+    EXPECT_FALSE(LineOnView(0)) << "the description's start is above";
+    EXPECT_EQ(ScrollBarPosition(), window_->sMemo1->FirstVisibleRow()) << "the bar's thumb shows where the view is";
+
+    // The real timers tick; between the messages, as the user sees it, the
+    // day line and every clock line stand on view.
+    int changes = 0;
+    const auto shown = window_->sMemo1->OnChange;
+    window_->sMemo1->OnChange = [&] {
+        shown();
+        ++changes;
+    };
+    for (int i = 0; i < 50; ++i) {
+        test::PumpMessages(50);
+        for (std::size_t line = 1; line < Memo().size(); ++line) {
+            ASSERT_TRUE(LineOnView(line)) << "line " << line << " of " << Memo().size() << " after " << changes
+                                          << " changes";
+        }
+    }
+    EXPECT_GE(changes, 2);
+
+    // Scrolled up by the wheel, the view stays up while the clock ticks.
+    test::MouseWheel(window_->sMemo1->EditHandle(), POINT{ui::Scale(40), ui::Scale(40)}, 10);
+    test::PumpMessages(50);
+    ASSERT_EQ(window_->sMemo1->FirstVisibleRow(), 0);
+    ASSERT_TRUE(LineOnView(0));
+    EXPECT_EQ(ScrollBarPosition(), 0);
+    changes = 0;
+    std::vector<int> rows;
+    for (int i = 0; i < 10; ++i) {
+        test::PumpMessages(250);
+        rows.push_back(window_->sMemo1->FirstVisibleRow());
+    }
+    window_->sMemo1->OnChange = shown;
+    EXPECT_GE(changes, 2);
+    EXPECT_EQ(rows, std::vector<int>(10, 0));
+    EXPECT_TRUE(window_->sMemo1->HasVerticalScrollBar());
+}
+
+// The days field takes digits only, and at most a year.
+TEST_F(PrazDayTest, TheDaysFieldTakesDigitsUpToAYear) {
+    Open();
+    const struct {
+        const wchar_t* typed;
+        const char* shown;
+    } cases[] = {{L"12", "12"}, {L"365", "365"}, {L"366", "365"}, {L"9a", "9"}, {L"", ""}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(platform::Narrow(c.typed));
+        SetOptions(c.typed, false);
+        EXPECT_EQ(window_->sEdit2->Text(), c.shown);
+    }
+    EXPECT_EQ(RemindDaysText("4000000000000"), "365");
+    EXPECT_EQ(RemindDaysText("0x1"), "01");
 }
 
 }  // namespace
