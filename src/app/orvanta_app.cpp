@@ -39,7 +39,11 @@ OrvantaApp::OrvantaApp(FilePath notes_path, std::unique_ptr<HelpShell> help)
       help_(help ? std::move(help) : std::make_unique<HelpShell>()),
       calendar_(prodcal::LoadProductionCalendar(ProductionCalendarPath(*help_))),
       add_subtract_([this] { return std::make_unique<TPrOt>(main_->Handle(), *main_, calendar_.calendar); }),
-      notes_([this] { return std::make_unique<TPrazDay>(main_->Handle(), *main_, notes_path_); }),
+      notes_([this] {
+          auto form = std::make_unique<TPrazDay>(main_->Handle(), *main_, notes_path_);
+          form->OnNotesChanged = [this] { CheckReminders(); };
+          return form;
+      }),
       reminders_([this] {
           auto form = std::make_unique<TReminderForm>();
           form->OnOpen = [this](int line) {

@@ -260,6 +260,9 @@ void TPrazDay::sButton1Click() {
         NoteText = note.text;
         ShowInMemo(note.date, note.yearly);
     }
+    if (OnNotesChanged) {
+        OnNotesChanged();
+    }
 }
 
 void TPrazDay::sListBox1Click() {
@@ -354,6 +357,9 @@ void TPrazDay::N1Click() {
     FillList();
     StopTimers();
     sDateEdit1->SetText("");
+    if (OnNotesChanged) {
+        OnNotesChanged();
+    }
 }
 
 void TPrazDay::Timer1Timer() {

@@ -6,6 +6,7 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -53,6 +54,9 @@ public:
     static constexpr UINT N1 = 101;
     static constexpr UINT_PTR Timer1 = 1;  // 999 ms: a clock line
     static constexpr UINT_PTR Timer2 = 2;  // 1000 ms: the oldest clock line goes
+
+    // A note was stored or erased: the program looks at its reminders anew.
+    std::function<void()> OnNotesChanged;
 
     // Event handlers.
     void FormActivate();

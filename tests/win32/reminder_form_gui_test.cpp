@@ -207,6 +207,34 @@ TEST_F(ReminderTest, NothingDueNoWindowAndOnlyTheMidnightTimerIsSet) {
     EXPECT_EQ(program_->main->TrayIcon1->Hint(), "Orvanta");
 }
 
+TEST_F(ReminderTest, ANoteStoredInTheNotesWindowIsRemindedAndNamedInTheTrayAtOnce) {
+    const std::string none;
+    Start(&none);
+    EXPECT_EQ(program_->main->TrayIcon1->Hint(), "Orvanta");
+    SendMessageW(program_->main->Handle(), WM_COMMAND, kCmdNotes, 0);
+    TPrazDay* notes = nullptr;
+    ASSERT_TRUE(test::PumpUntil([&] {
+        notes = program_->program->Notes();
+        return notes != nullptr && IsWindowVisible(notes->Handle());
+    }));
+    test::Activate(notes->Handle());
+    notes->sDateEdit1->SetText("15.12.2026");
+    notes->sEdit1->SetText("Новая");
+    Click(*notes->sButton1);
+    EXPECT_EQ(program_->main->TrayIcon1->Hint(), "Orvanta\n15.12.2026 (через 2 дня): Новая");
+    EXPECT_TRUE(RemindersHidden()) << "reminded on its day only";
+
+    // The same note reminded 5 days before: due now.
+    notes->sDateEdit1->SetText("15.12.2026");
+    notes->sEdit1->SetText("Новая");
+    notes->sEdit2->SetText("5");
+    Click(*notes->sButton1);
+    TReminderForm* form = ShownReminders();
+    ASSERT_NE(form, nullptr);
+    EXPECT_EQ(form->Lines(), std::vector<std::string>{"Через 2 дня, 15.12.2026: Новая"});
+    EXPECT_EQ(GetForegroundWindow(), notes->Handle()) << "the reminder took the focus";
+}
+
 // Answers the system's file dialog of the test's UI thread from a second
 // thread: types the file name into it and presses its OK button; then
 // closes the message box that follows, noting its text.
