@@ -14,6 +14,8 @@
 //   switches of its threads, /proc/<pid>/task) and, when tools/bench-idle.sh
 //   names them (ORV_WINESERVER_PID, ORV_XVFB_PID), the CPU time of this
 //   session's wineserver and Xvfb;
+//   Three notes with reminders due are set in every state: the reminder
+//   window is shown and the day timer waits for midnight.
 //   memory after start, with each window open in turn (Add/Subtract, Notes,
 //   the quick-note prompt, the about box, the statistics box), and once they
 //   are all closed again.
@@ -37,6 +39,7 @@
 
 #include "dateengine/clock.h"
 #include "dateengine/date_text.h"
+#include "dateengine/datetime.h"
 #include "platform/platform.h"
 
 namespace {
@@ -174,11 +177,18 @@ public:
     std::wstring Bare() const { return folder_ + L"BareWindow.exe"; }
     const std::wstring& Folder() const { return folder_; }
 
-    // One note, for today, in the user's date format, as the program writes it.
-    void WriteNoteForToday() const {
-        const std::string section = orv::FormatDateText(orv::ClockDate());
+    // Notes with reminders, in the user's date format, as the program writes
+    // them: one for today (its reminder shows at start), one in three days
+    // reminded five days before, and a yearly one a year ago tomorrow
+    // reminded the day before; all of them due, so the reminder window is
+    // up and the day timer set in every state measured.
+    void WriteNotesWithReminders() const {
+        const orv::TDateTime today = orv::ClockDate();
         std::ofstream out(std::filesystem::path(folder_ + L"main.ini"), std::ios::binary);
-        out << "[" << section << "]\r\nText=idle\r\n";
+        out << "[" << orv::FormatDateText(today) << "]\r\nText=idle\r\n";
+        out << "[" << orv::FormatDateText(orv::AddDays(today, 3)) << "]\r\nText=idle trip\r\nRemind=5\r\n";
+        out << "[" << orv::FormatDateText(orv::AddYears(orv::AddDays(today, 1), -1))
+            << "]\r\nText=idle yearly\r\nYearly=1\r\nRemind=1\r\n";
     }
 
 private:
@@ -478,7 +488,7 @@ int wmain(int argc, wchar_t** argv) {
     // measured before anything moves the pointer: the main window shown and
     // active, the focus in the left calendar, no caret.
     //  a. the pointer away over the desktop, never over the window;
-    copy.WriteNoteForToday();
+    copy.WriteNotesWithReminders();
     ParkPointer();
     IdleCost started_away;
     POINT days{};  // where the right calendar's days come up on the screen
@@ -629,9 +639,9 @@ int wmain(int argc, wchar_t** argv) {
     std::printf("%d s of idling under this system: CPU seconds of the program (GetProcessTimes, and Linux's\n"
                 "count), its threads' context switches, and the CPU seconds of the session's wineserver and Xvfb:\n",
                 seconds);
-    std::printf("  %-47s %8s %8s %9s %10s %8s\n", "", "process", "linux", "switches", "wineserver", "Xvfb");
+    std::printf("  %-52s %8s %8s %9s %10s %8s\n", "", "process", "linux", "switches", "wineserver", "Xvfb");
     const auto cost_row = [](const char* what, const IdleCost& c) {
-        std::printf("  %-47s %8.3f %8.2f %9lld %10.2f %8.2f\n", what, c.process_cpu, c.unix_cpu, c.switches,
+        std::printf("  %-52s %8.3f %8.2f %9lld %10.2f %8.2f\n", what, c.process_cpu, c.unix_cpu, c.switches,
                     c.server_cpu, c.xvfb_cpu);
     };
     cost_row("BareWindow.exe, one empty window shown", bare_cost);
@@ -640,7 +650,7 @@ int wmain(int argc, wchar_t** argv) {
     cost_row("Orvanta.exe, then in the tray, pointer unmoved", tray_unmoved);
     cost_row("Orvanta.exe, main window shown and active", shown);
     cost_row("Orvanta.exe, the same, focus in a date field", in_field);
-    cost_row("Orvanta.exe, in the tray", tray);
+    cost_row("Orvanta.exe, in the tray, reminders shown and set", tray);
     cost_row("Orvanta.exe, Notes window showing a note", notes_cost);
     if (program.UnixPid() == 0) std::printf("  (the program's Linux process was not found: no Linux figures)\n");
 
