@@ -728,6 +728,11 @@ TEST_F(MonthCalendarLooks, AHoveredDayShowsItsTooltipAndTheRestingPointerIsNotWa
     test::MoveCursorTo(outside);
     EXPECT_TRUE(test::PumpUntil([&] { return TooltipText().empty(); }));
     EXPECT_FALSE(Watched());
+    // And nothing of the tip ticks on with the pointer away: the tooltip
+    // holds no timer (KillTimer finds none to end).
+    for (UINT_PTR id = 1; id <= 16; ++id) {
+        EXPECT_FALSE(KillTimer(calendar_->TooltipHandle(), id)) << "timer " << id;
+    }
 }
 
 }  // namespace
