@@ -337,7 +337,7 @@ TEST_F(MainFormTest, TheHelpItemTellsTheYearsTheTableInUseAndHowToAddAYear) {
     const HMENU help = GetSubMenu(GetMenu(form_->Handle()), 2);
     wchar_t label[64] = {};
     GetMenuStringW(help, kCmdProductionCalendar, label, 64, MF_BYCOMMAND);
-    EXPECT_EQ(platform::Narrow(label), "Производственный календарь...");
+    EXPECT_EQ(platform::Narrow(label), "&Производственный календарь...");
 
     g_info_box_text.clear();
     SetTimer(nullptr, 0, 100, &ReadAndCloseInfoBox);
