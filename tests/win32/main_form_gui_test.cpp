@@ -291,10 +291,7 @@ TEST_F(MainFormTest, TheCalendarsShowTheProductionCalendarsDays) {
     }
 }
 
-// The tooltips show under Wine's tooltip control only now and then when
-// driven from the test (to be looked into); the calendar's own tooltip
-// test covers the same.
-TEST_F(MainFormTest, DISABLED_TheCalendarsShowTheProductionCalendarsTooltips) {
+TEST_F(MainFormTest, TheCalendarsShowTheProductionCalendarsTooltips) {
     const struct {
         TDateTime date;
         const char* tooltip;
@@ -308,8 +305,7 @@ TEST_F(MainFormTest, DISABLED_TheCalendarsShowTheProductionCalendarsTooltips) {
         UpdateWindow(form_->Calendar2->Handle());
         const ui::TsMonthCalendar& calendar = *form_->Calendar2;
         const RECT cell = calendar.CellRect(calendar.Layout().CellOf(parts.day));
-        POINT at = test::CentreOf(cell);
-        ClientToScreen(calendar.Handle(), &at);
+        const POINT at = test::CentreOf(cell);
         const auto shown = [&] {
             const HWND tip = calendar.TooltipHandle();
             wchar_t text[256] = {};
@@ -322,7 +318,8 @@ TEST_F(MainFormTest, DISABLED_TheCalendarsShowTheProductionCalendarsTooltips) {
             }
             return platform::Narrow(text);
         };
-        EXPECT_TRUE(test::MoveCursorUntil(at, [&] { return shown() == c.tooltip; })) << "shows '" << shown() << "'";
+        EXPECT_TRUE(test::RestCursorUntil(calendar.Handle(), at, [&] { return shown() == c.tooltip; }))
+            << "shows '" << shown() << "'";
     }
 }
 
@@ -340,7 +337,7 @@ TEST_F(MainFormTest, TheHelpItemTellsTheYearsTheTableInUseAndHowToAddAYear) {
     const HMENU help = GetSubMenu(GetMenu(form_->Handle()), 2);
     wchar_t label[64] = {};
     GetMenuStringW(help, kCmdProductionCalendar, label, 64, MF_BYCOMMAND);
-    EXPECT_EQ(platform::Narrow(label), "Производственный календарь...");
+    EXPECT_EQ(platform::Narrow(label), "&Производственный календарь...");
 
     g_info_box_text.clear();
     SetTimer(nullptr, 0, 100, &ReadAndCloseInfoBox);

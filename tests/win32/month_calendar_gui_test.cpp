@@ -699,9 +699,7 @@ TEST_F(MonthCalendarLooks, DaysOffInTheWeekendColourWorkingDaysInTheOrdinaryOneA
     EXPECT_EQ(Pixels(5, ui::palette::kShortDayMark), 0);
 }
 
-// Under Wine the tooltip control shows its tip only now and then when the
-// test moves the pointer (to be looked into).
-TEST_F(MonthCalendarLooks, DISABLED_AHoveredDayShowsItsTooltipAndTheRestingPointerIsNotWatched) {
+TEST_F(MonthCalendarLooks, AHoveredDayShowsItsTooltipAndTheRestingPointerIsNotWatched) {
     const struct {
         int day;
         const char* tooltip;
@@ -713,8 +711,9 @@ TEST_F(MonthCalendarLooks, DISABLED_AHoveredDayShowsItsTooltipAndTheRestingPoint
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "day " << c.day);
+        // The tip shows once the pointer has rested on the day a while.
         const POINT at = test::CentreOf(CellOfDay(c.day));
-        EXPECT_TRUE(test::MoveCursorUntil(OnScreen(at), [&] { return TooltipText() == c.tooltip; }))
+        EXPECT_TRUE(test::RestCursorUntil(Calendar(), at, [&] { return TooltipText() == c.tooltip; }))
             << "shows '" << TooltipText() << "', tip " << calendar_->TooltipHandle() << " tools "
             << SendMessageW(calendar_->TooltipHandle(), TTM_GETTOOLCOUNT, 0, 0) << " visible "
             << IsWindowVisible(calendar_->TooltipHandle());
@@ -729,6 +728,11 @@ TEST_F(MonthCalendarLooks, DISABLED_AHoveredDayShowsItsTooltipAndTheRestingPoint
     test::MoveCursorTo(outside);
     EXPECT_TRUE(test::PumpUntil([&] { return TooltipText().empty(); }));
     EXPECT_FALSE(Watched());
+    // And nothing of the tip ticks on with the pointer away: the tooltip
+    // holds no timer (KillTimer finds none to end).
+    for (UINT_PTR id = 1; id <= 16; ++id) {
+        EXPECT_FALSE(KillTimer(calendar_->TooltipHandle(), id)) << "timer " << id;
+    }
 }
 
 }  // namespace

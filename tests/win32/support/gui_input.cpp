@@ -1,5 +1,6 @@
 #include "support/gui_input.h"
 
+#include <algorithm>
 #include <cstdint>
 
 #include <vector>
@@ -99,6 +100,28 @@ bool MoveCursorUntil(POINT screen, const std::function<bool()>& done, int tries)
         NudgeCursor();
     }
     return PumpUntil(done, 300);
+}
+
+bool RestCursorUntil(HWND hwnd, POINT client, const std::function<bool()>& done, int timeout_ms) {
+    POINT screen = client;
+    ClientToScreen(hwnd, &screen);
+    MouseMoves moves(hwnd);
+    MoveCursorTo(screen);
+    const DWORD end = GetTickCount() + static_cast<DWORD>(timeout_ms);
+    while (!done()) {
+        if (static_cast<LONG>(GetTickCount() - end) >= 0) {
+            return done();
+        }
+        // Until the window has been told of the pointer's place last.
+        if (!PumpUntil([&] { return moves.LastAt(client); }, 300)) {
+            NudgeCursor();
+            continue;
+        }
+        // Resting there: until done, or until a late report moves it.
+        PumpUntil([&] { return done() || !moves.LastAt(client); },
+                  static_cast<int>(std::max<LONG>(0, static_cast<LONG>(end - GetTickCount()))));
+    }
+    return true;
 }
 
 HWND LeaveWatchedWindow() {

@@ -54,6 +54,13 @@ private:
     POINT last_{};
     HHOOK hook_ = nullptr;
 };
+// Moves the pointer to a point of the window's client area and lets it rest
+// there until done() holds (at most timeout_ms): moved by a pixel and back
+// only while the window's last WM_MOUSEMOVE was elsewhere (a late report of
+// an earlier place, as MoveCursorUntil says), never while it was there. For
+// what shows a while after the pointer's last move, as a tooltip does: each
+// move over the window begins that wait anew. done()'s last answer.
+bool RestCursorUntil(HWND hwnd, POINT client, const std::function<bool()>& done, int timeout_ms = 10000);
 // A mouse button event (MOUSEEVENTF_LEFTDOWN, ...) at a screen point.
 void MouseEventAt(POINT screen, DWORD button_flags);
 
