@@ -28,7 +28,7 @@ namespace fs = std::filesystem;
 constexpr const wchar_t* kDecoyNames[] = {
     L"dwmapi.dll",  L"comctl32.dll", L"uxtheme.dll", L"version.dll", L"shell32.dll",
     L"ws2_32.dll",  L"bcrypt.dll",   L"advapi32.dll", L"winmm.dll",  L"imm32.dll",
-    L"msimg32.dll", L"dbghelp.dll",  L"propsys.dll",
+    L"msimg32.dll", L"dbghelp.dll",  L"propsys.dll", L"comdlg32.dll", L"rsaenh.dll", L"crypt32.dll",
 };
 constexpr wchar_t kMarkerSuffix[] = L".loaded";
 
@@ -210,6 +210,18 @@ TEST_F(DllSearchTest, OrvantaAndTheTikkronItStartsLoadNoDecoy) {
     if (about != nullptr) {
         orv::test::PressKey(VK_RETURN);
         orv::test::PumpUntil([&] { return !IsWindow(about); }, 5000);
+    }
+
+    // The import's Open dialog (comdlg32, loaded on its first use, and what
+    // the dialog loads in turn), left with Esc.
+    orv::test::Activate(main);
+    orv::test::PressKey('I', orv::test::kCtrl);
+    const HWND open = WaitForWindow(L"#32770", orvanta.Id(), 10000);
+    EXPECT_NE(open, nullptr) << "Ctrl+I showed no Open dialog";
+    if (open != nullptr) {
+        orv::test::PumpMessages(300);
+        orv::test::PressKey(VK_ESCAPE);
+        orv::test::PumpUntil([&] { return !IsWindow(open); }, 5000);
     }
 
     orv::test::Activate(main);
