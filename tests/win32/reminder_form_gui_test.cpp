@@ -160,6 +160,13 @@ TEST_F(ReminderTest, CloseAcknowledgesForTheDayAndTheNextMidnightBringsThemBack)
     EXPECT_EQ(form->Lines(), (std::vector<std::string>{"Сегодня, 14.12.2026: Годовщина",
                                                        "Через 2 дня, 16.12.2026: Поездка"}));
     EXPECT_EQ(program_->main->TrayIcon1->Hint(), "Orvanta\n14.12.2026 (сегодня): Годовщина");
+
+    // Asleep through a day: the wake brings that day's reminders.
+    clock_.reading = {2026, 12, 15, 9, 30, 0, 0};
+    SendMessageW(program_->app->Handle(), WM_POWERBROADCAST, PBT_APMRESUMEAUTOMATIC, 0);
+    test::PumpMessages(30);
+    EXPECT_EQ(form->Lines(), std::vector<std::string>{"Через 1 день, 16.12.2026: Поездка"});
+    EXPECT_EQ(program_->main->TrayIcon1->Hint(), "Orvanta\n16.12.2026 (через 1 день): Поездка");
 }
 
 TEST_F(ReminderTest, OpenAndADoubleClickShowTheirNoteInTheNotesWindowEvenFromTheTray) {
