@@ -51,10 +51,6 @@ ClockReading UtcToLocalTime(const ClockReading& utc) {
     return {local.wYear, local.wMonth, local.wDay, local.wHour, local.wMinute, local.wSecond, local.wMilliseconds};
 }
 
-std::string CountOfNotes(std::size_t n) {
-    return std::to_string(n);
-}
-
 }  // namespace
 
 bool ExportNotesToIcal(HWND owner, const FilePath& notes_path) {
@@ -92,7 +88,7 @@ bool ExportNotesToIcal(HWND owner, const FilePath& notes_path) {
         ui::ShowException(EIniFileException("Unable to write to " + DisplayPath(*path)));
         return false;
     }
-    Tell("Заметок записано: " + CountOfNotes(notes.size()) + ".\r" + DisplayPath(*path),
+    Tell("Заметок записано: " + std::to_string(notes.size()) + ".\r" + DisplayPath(*path),
          ui::MessageKind::Information);
     return true;
 }

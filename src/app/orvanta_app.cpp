@@ -1,5 +1,7 @@
 #include "app/orvanta_app.h"
 
+#include <cmath>
+
 #include <commctrl.h>
 
 #include "app/notes_exchange.h"
@@ -155,22 +157,19 @@ void OrvantaApp::ImportNotes() {
 
 void OrvantaApp::CheckReminders() {
     TDateTime now = 0;
-    TDateTime today = 0;
     try {
         now = ClockDateTime();
-        today = ClockDate();
     } catch (const std::exception&) {
         application_->SetDayTimer(60 * 1000);  // a clock that reads no date: try again later
         return;
     }
+    const TDateTime today = std::floor(now);  // the same reading's day
     std::vector<Note> notes;
     try {
-        const TIniFile store(notes_path_);
-        notes = ReadNotes(store);
+        notes = ReadNotes(TIniFile(notes_path_));
     } catch (const std::exception&) {
         // A notes file that cannot be read (too large, held by another
         // program) reminds of nothing; the Notes window says why.
-        notes.clear();
     }
     main_->TrayIcon1->SetHint(TrayTooltip(notes, today, kTrayTipUnits));
 

@@ -15,16 +15,7 @@ constexpr wchar_t kDialogs[] = L"comdlg32.dll";
 using DialogFn = BOOL(WINAPI*)(OPENFILENAMEW*);
 
 DialogFn Find(const char* name) {
-    const HMODULE module = LoadSystemLibrary(kDialogs);
-    if (module == nullptr) {
-        SetLastError(ERROR_DLL_NOT_FOUND);
-        return nullptr;
-    }
-    const auto fn = reinterpret_cast<DialogFn>(reinterpret_cast<void*>(GetProcAddress(module, name)));
-    if (fn == nullptr) {
-        SetLastError(ERROR_PROC_NOT_FOUND);
-    }
-    return fn;
+    return FindSystemFunction<DialogFn>(kDialogs, name);
 }
 
 std::optional<FilePath> Choose(const FileDialogArgs& args, DialogFn fn, DWORD flags) {

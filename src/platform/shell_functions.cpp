@@ -7,19 +7,9 @@ namespace {
 
 constexpr wchar_t kShell[] = L"shell32.dll";
 
-// The function by name, or nullptr with the last error set.
 template <class Fn>
 Fn Find(const char* name) {
-    const HMODULE module = LoadSystemLibrary(kShell);
-    if (module == nullptr) {
-        SetLastError(ERROR_DLL_NOT_FOUND);
-        return nullptr;
-    }
-    const auto fn = reinterpret_cast<Fn>(reinterpret_cast<void*>(GetProcAddress(module, name)));
-    if (fn == nullptr) {
-        SetLastError(ERROR_PROC_NOT_FOUND);
-    }
-    return fn;
+    return FindSystemFunction<Fn>(kShell, name);
 }
 
 }  // namespace

@@ -48,6 +48,19 @@ HMODULE LoadSystemLibrary(const wchar_t* name) {
     return LoadFromSystemFolder(name, 0);
 }
 
+FARPROC FindSystemFunction(const wchar_t* dll, const char* name) {
+    const HMODULE module = LoadSystemLibrary(dll);
+    if (module == nullptr) {
+        SetLastError(ERROR_DLL_NOT_FOUND);
+        return nullptr;
+    }
+    const FARPROC fn = GetProcAddress(module, name);
+    if (fn == nullptr) {
+        SetLastError(ERROR_PROC_NOT_FOUND);
+    }
+    return fn;
+}
+
 SystemLibraryData::SystemLibraryData(const wchar_t* name) {
     module_ = GetModuleHandleW(name);
     if (module_ == nullptr) {

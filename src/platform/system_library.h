@@ -21,6 +21,15 @@ bool RestrictDllSearch();
 // module stays loaded for the process's life (never freed).
 HMODULE LoadSystemLibrary(const wchar_t* name);
 
+// A function of a system DLL (LoadSystemLibrary) by name; nullptr when the
+// DLL or the function cannot be had, with ERROR_DLL_NOT_FOUND or
+// ERROR_PROC_NOT_FOUND as the last error.
+FARPROC FindSystemFunction(const wchar_t* dll, const char* name);
+template <class Fn>
+Fn FindSystemFunction(const wchar_t* dll, const char* name) {
+    return reinterpret_cast<Fn>(reinterpret_cast<void*>(FindSystemFunction(dll, name)));
+}
+
 // The same for a DLL whose resources only are read (strings, icons): the
 // module already loaded, else the system folder's file mapped as data (no
 // code of it runs). Holds the module until destroyed.

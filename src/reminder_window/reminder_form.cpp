@@ -129,10 +129,14 @@ void TReminderForm::PlaceOnWorkArea(HWND beside) {
     SetWindowPos(Handle(), nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
-void TReminderForm::sButton1Click() {
-    if (OnOpen && sListBox1->Count() > 0) {
-        OnOpen(0);
+void TReminderForm::Open(int line) {
+    if (OnOpen && line >= 0 && line < sListBox1->Count()) {
+        OnOpen(line);
     }
+}
+
+void TReminderForm::sButton1Click() {
+    Open(0);
 }
 
 void TReminderForm::sButton2Click() {
@@ -143,10 +147,7 @@ void TReminderForm::sButton2Click() {
 }
 
 void TReminderForm::sListBox1DblClick() {
-    const int line = sListBox1->ItemIndex();
-    if (OnOpen && line >= 0) {
-        OnOpen(line);
-    }
+    Open(sListBox1->ItemIndex());
 }
 
 LRESULT TReminderForm::FormMessage(UINT message, WPARAM wparam, LPARAM lparam) {
@@ -160,10 +161,7 @@ LRESULT TReminderForm::FormMessage(UINT message, WPARAM wparam, LPARAM lparam) {
             return 0;
         }
         if (lparam == 0 && LOWORD(wparam) == IDOK) {  // Enter: the line chosen, else the first
-            const int line = std::max(0, sListBox1->ItemIndex());
-            if (OnOpen && sListBox1->Count() > 0) {
-                OnOpen(line);
-            }
+            Open(std::max(0, sListBox1->ItemIndex()));
             return 0;
         }
         break;

@@ -55,6 +55,8 @@ protected:
 
 private:
     void BuildControls();
+    // Raises OnOpen for a line that is shown.
+    void Open(int line);
     void PlaceOnWorkArea(HWND beside);
 };
 
