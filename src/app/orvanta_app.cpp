@@ -2,8 +2,6 @@
 
 #include <cmath>
 
-#include <commctrl.h>
-
 #include "app/notes_exchange.h"
 #include "dateengine/clock.h"
 #include "dateengine/locale_settings.h"
@@ -21,12 +19,11 @@ namespace {
 // The tray tooltip's room in UTF-16 units, without its terminating NUL.
 constexpr std::size_t kTrayTipUnits = 127;
 
-// Once per process: the common controls, the clock and locale sources, the
-// handler of exceptions that end an event handler.
+// Once per process: the clock and locale sources, the handler of exceptions
+// that end an event handler. The common controls are loaded on first use
+// (ui::LoadCommonControls): the first window has none of them.
 void PreparePlatform() {
     static const bool ready = [] {
-        INITCOMMONCONTROLSEX icc{sizeof icc, ICC_STANDARD_CLASSES | ICC_WIN95_CLASSES};
-        InitCommonControlsEx(&icc);
         platform::InstallPlatformSources();
         ui::Window::SetExceptionHandler(&ui::ShowException);
         return true;

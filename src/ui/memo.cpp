@@ -1,6 +1,11 @@
 #include "ui/memo.h"
 
+#include <algorithm>
+#include <cwchar>
+#include <string_view>
+
 #include "platform/text.h"
+#include "ui/control_paint.h"
 #include "ui/font_cache.h"
 
 namespace orv::ui {
@@ -80,26 +85,15 @@ TsMemo::TsMemo(const Args& args)
     : background_(args.background), text_color_(args.text_color), font_height_(args.font_height) {
     WindowClassArgs cls;
     cls.name = kClassName;
+    cls.cursor = LoadCursorW(nullptr, IDC_IBEAM);  // the EDIT's, over the lines it will hold
     RegisterClassOnce(cls);
     background_brush_ = CreateSolidBrush(background_);
 
-    // The text lives in the EDIT inside.
-    WindowArgs window = ChildArgs(args, WS_VISIBLE | WS_CLIPCHILDREN | WS_CLIPSIBLINGS);
+    // A tab stop itself until the EDIT is made (which then is the tab stop
+    // inside, found through WS_EX_CONTROLPARENT).
+    WindowArgs window = ChildArgs(args, WS_VISIBLE | WS_CLIPCHILDREN | WS_CLIPSIBLINGS | WS_TABSTOP);
     window.caption.clear();
-    // Tab from the window's dialog keys finds the EDIT's tab stop inside.
-    window.ex_style |= WS_EX_CONTROLPARENT;
     CreateOf(kClassName, window);
-
-    RECT client;
-    GetClientRect(Handle(), &client);
-    edit_ = CreateWindowExW(0, L"EDIT", L"", WS_CHILD | WS_VISIBLE | WS_TABSTOP | ES_MULTILINE | ES_READONLY | ES_AUTOVSCROLL,
-                            0, 0, client.right, client.bottom, Handle(), nullptr, GetModuleHandleW(nullptr), nullptr);
-    SetWindowLongPtrW(edit_, GWLP_USERDATA, GetWindowLongPtrW(edit_, GWLP_WNDPROC));
-    SetWindowLongPtrW(edit_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&ReadOnlyEditProc));
-    ApplyFont();
-    // Lines are added by replacement, which the EDIT would cut at its
-    // default limit: no limit but the system's.
-    SendMessageW(edit_, EM_LIMITTEXT, 0, 0);
     SetLinesFrom(args.caption);  // no caption: one empty line
 }
 
@@ -108,6 +102,34 @@ TsMemo::~TsMemo() {
         DestroyWindow(Handle());
     }
     DeleteObject(background_brush_);
+}
+
+HWND TsMemo::EditHandle() {
+    return edit_ != nullptr ? edit_ : MakeEdit();
+}
+
+HWND TsMemo::MakeEdit() {
+    RECT client;
+    GetClientRect(Handle(), &client);
+    const HWND edit =
+        CreateWindowExW(0, L"EDIT", L"", WS_CHILD | WS_TABSTOP | ES_MULTILINE | ES_READONLY | ES_AUTOVSCROLL, 0, 0,
+                        client.right, client.bottom, Handle(), nullptr, GetModuleHandleW(nullptr), nullptr);
+    if (edit == nullptr) {
+        return nullptr;
+    }
+    edit_ = edit;
+    SetWindowLongPtrW(edit_, GWLP_USERDATA, GetWindowLongPtrW(edit_, GWLP_WNDPROC));
+    SetWindowLongPtrW(edit_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&ReadOnlyEditProc));
+    ApplyFont();
+    // Lines are added by replacement, which the EDIT would cut at its
+    // default limit: no limit but the system's.
+    SendMessageW(edit_, EM_LIMITTEXT, 0, 0);
+    SetWindowTextW(edit_, Text().c_str());
+    // Tab from the window's dialog keys now finds the EDIT's tab stop inside.
+    SetWindowLongPtrW(Handle(), GWL_STYLE, GetWindowLongPtrW(Handle(), GWL_STYLE) & ~static_cast<LONG_PTR>(WS_TABSTOP));
+    SetWindowLongPtrW(Handle(), GWL_EXSTYLE, GetWindowLongPtrW(Handle(), GWL_EXSTYLE) | WS_EX_CONTROLPARENT);
+    ShowWindow(edit_, SW_SHOWNA);
+    return edit_;
 }
 
 void TsMemo::ApplyFont() {
@@ -120,7 +142,11 @@ void TsMemo::ApplyFont() {
 }
 
 void TsMemo::DpiChanged() {
-    ApplyFont();
+    if (edit_ != nullptr) {
+        ApplyFont();
+    } else {
+        FitWithoutEdit();
+    }
 }
 
 void TsMemo::ClearLines() {
@@ -166,6 +192,12 @@ std::size_t TsMemo::OffsetOfLine(std::size_t index) const {
 }
 
 void TsMemo::ReplaceKeepingView(std::size_t begin, std::size_t end, const std::wstring& text) {
+    if (edit_ == nullptr) {
+        // Everything was on view: a view that showed the last line goes on
+        // showing it.
+        AfterChangeWithoutEdit(true);
+        return;
+    }
     const int first_row = FirstVisibleRow();
     const bool showed_last_row = LastRowOnView();
     DWORD selection_start = 0;
@@ -196,31 +228,191 @@ void TsMemo::ReplaceKeepingView(std::size_t begin, std::size_t end, const std::w
 }
 
 int TsMemo::RowHeight() const {
-    return RowHeightOf(edit_);
+    if (edit_ != nullptr) {
+        return RowHeightOf(edit_);
+    }
+    const HDC dc = GetDC(Handle());
+    const HGDIOBJ old =
+        SelectObject(dc, SharedFont(Dpi(), palette::kArialFace, font_height_, false, RUSSIAN_CHARSET));
+    TEXTMETRICW tm{};
+    GetTextMetricsW(dc, &tm);
+    SelectObject(dc, old);
+    ReleaseDC(Handle(), dc);
+    return tm.tmHeight > 0 ? tm.tmHeight : 1;
 }
 
 int TsMemo::RowsOnView() const {
-    return RowsOnViewOf(edit_);
+    if (edit_ != nullptr) {
+        return RowsOnViewOf(edit_);
+    }
+    // The EDIT's format rectangle holds whole rows, at least one.
+    const RECT format = FormatRect();
+    return std::max(1, static_cast<int>((format.bottom - format.top) / RowHeight()));
 }
 
 int TsMemo::FirstVisibleRow() const {
-    return static_cast<int>(SendMessageW(edit_, EM_GETFIRSTVISIBLELINE, 0, 0));
+    return edit_ != nullptr ? static_cast<int>(SendMessageW(edit_, EM_GETFIRSTVISIBLELINE, 0, 0)) : 0;
 }
 
 bool TsMemo::LastRowOnView() const {
-    const int rows = static_cast<int>(SendMessageW(edit_, EM_GETLINECOUNT, 0, 0));
+    const int rows =
+        edit_ != nullptr ? static_cast<int>(SendMessageW(edit_, EM_GETLINECOUNT, 0, 0)) : RowsOfText();
     return FirstVisibleRow() + RowsOnView() >= rows;
 }
 
 bool TsMemo::TextTallerThanView() const {
+    if (edit_ == nullptr) {
+        return RowsOfText() > RowsOnView();
+    }
     RECT format{};
     SendMessageW(edit_, EM_GETRECT, 0, reinterpret_cast<LPARAM>(&format));
     const int rows = static_cast<int>(SendMessageW(edit_, EM_GETLINECOUNT, 0, 0));
     return rows * RowHeight() > format.bottom - format.top;
 }
 
+// ------------------------------------------------------ without the EDIT
+
+// What the multi-line EDIT does with the text: breaks it at the format
+// rectangle's width between words (inside a word too long for a row),
+// rows of the font's height from the top, no prefix characters.
+constexpr UINT kEditLikeText = DT_LEFT | DT_TOP | DT_WORDBREAK | DT_EDITCONTROL | DT_NOPREFIX;
+
+RECT TsMemo::FormatRect() const {
+    RECT client;
+    GetClientRect(Handle(), &client);
+    const int margin = Scale(3, Dpi());
+    return RECT{client.left + margin, client.top, std::max(client.left + margin, client.right - margin),
+                client.bottom};
+}
+
+std::wstring TsMemo::Text() const {
+    std::wstring text;
+    for (std::size_t i = 0; i < lines_.size(); ++i) {
+        if (i != 0) {
+            text += L"\r\n";
+        }
+        text += platform::Widen(lines_[i]);
+    }
+    return text;
+}
+
+int TsMemo::RowsOfText() const {
+    const std::wstring text = Text();
+    if (text.empty()) {
+        return 1;
+    }
+    RECT r = FormatRect();
+    const HDC dc = GetDC(Handle());
+    const HGDIOBJ old =
+        SelectObject(dc, SharedFont(Dpi(), palette::kArialFace, font_height_, false, RUSSIAN_CHARSET));
+    DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &r, kEditLikeText | DT_CALCRECT);
+    SelectObject(dc, old);
+    ReleaseDC(Handle(), dc);
+    return std::max(1, static_cast<int>((r.bottom - r.top + RowHeight() - 1) / RowHeight()));
+}
+
+namespace {
+
+// Characters the EDIT draws as DrawText does, and between which it breaks a
+// row only where DrawText does too: at spaces. (It also breaks after
+// hyphens, dashes and slashes, expands tabs its own way, and draws some
+// characters, the slash among them, in runs of their own.)
+bool BreaksOnlyAtSpaces(wchar_t c) {
+    return (c >= L'0' && c <= L'9') || (c >= L'A' && c <= L'Z') || (c >= L'a' && c <= L'z') ||
+           (c >= 0x0400 && c <= 0x04FF) ||
+           (c != 0 && std::wcschr(L" .,:;!?()\"'%+=\u00A0\u00AB\u00BB\u2116", c) != nullptr);
+}
+
+// The same within a row that is not broken: dashes too.
+bool DrawnAlike(wchar_t c) {
+    return BreaksOnlyAtSpaces(c) || c == L'-' || c == 0x2013 || c == 0x2014;
+}
+
+int TextWidth(HDC dc, std::wstring_view text) {
+    SIZE size{};
+    GetTextExtentPoint32W(dc, text.data(), static_cast<int>(text.size()), &size);
+    return size.cx;
+}
+
+}  // namespace
+
+bool TsMemo::DrawnAsTheEditDraws() const {
+    const RECT format = FormatRect();
+    const int row_width = format.right - format.left;
+    const HDC dc = GetDC(Handle());
+    const HGDIOBJ old =
+        SelectObject(dc, SharedFont(Dpi(), palette::kArialFace, font_height_, false, RUSSIAN_CHARSET));
+    bool same = true;
+    for (const std::string& utf8 : lines_) {
+        const std::wstring line = platform::Widen(utf8);
+        if (!std::all_of(line.begin(), line.end(), DrawnAlike)) {
+            same = false;
+        } else if (TextWidth(dc, line) > row_width) {
+            // Broken into rows: only between words, each of which fits a row.
+            std::size_t start = 0;
+            while (same && start < line.size()) {
+                std::size_t end = line.find(L' ', start);
+                end = end == std::wstring::npos ? line.size() : end;
+                const std::wstring_view word(line.data() + start, end - start);
+                same = std::all_of(word.begin(), word.end(), BreaksOnlyAtSpaces) && TextWidth(dc, word) <= row_width;
+                start = end + 1;
+            }
+        }
+        if (!same) {
+            break;
+        }
+    }
+    SelectObject(dc, old);
+    ReleaseDC(Handle(), dc);
+    return same;
+}
+
+void TsMemo::PaintLines(HDC dc, const RECT& client) const {
+    FillRect(dc, &client, background_brush_);
+    const std::wstring text = Text();
+    RECT format = FormatRect();
+    const HGDIOBJ old =
+        SelectObject(dc, SharedFont(Dpi(), palette::kArialFace, font_height_, false, RUSSIAN_CHARSET));
+    SetTextColor(dc, text_color_);
+    SetBkColor(dc, background_);
+    SetBkMode(dc, OPAQUE);
+    DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &format, kEditLikeText);
+    SelectObject(dc, old);
+}
+
+bool TsMemo::NeedsEdit() const {
+    return TextTallerThanView() || !DrawnAsTheEditDraws();
+}
+
+void TsMemo::FitWithoutEdit() {
+    InvalidateRect(Handle(), nullptr, FALSE);
+    if (NeedsEdit()) {
+        MakeEdit();
+    }
+}
+
+void TsMemo::AfterChangeWithoutEdit(bool keep_last_row_on_view) {
+    InvalidateRect(Handle(), nullptr, FALSE);
+    if (OnChange) {
+        OnChange();  // may ask for the scroll bar, which makes the EDIT
+    }
+    if (edit_ == nullptr && NeedsEdit()) {
+        MakeEdit();  // the lines need scrolling now, or drawing as only it does
+    } else if (edit_ == nullptr) {
+        return;
+    }
+    if (keep_last_row_on_view && TextTallerThanView()) {
+        const int rows = static_cast<int>(SendMessageW(edit_, EM_GETLINECOUNT, 0, 0));
+        SendMessageW(edit_, EM_LINESCROLL, 0, rows - RowsOnView() - FirstVisibleRow());
+        KeepScrollBarInStep(edit_);
+    }
+}
+
 void TsMemo::SetVerticalScrollBar(bool shown) {
     if (HasVerticalScrollBar() == shown) {
+        return;
+    }
+    if (edit_ == nullptr && MakeEdit() == nullptr) {
         return;
     }
     const LONG_PTR style = GetWindowLongPtrW(edit_, GWL_STYLE);
@@ -231,7 +423,7 @@ void TsMemo::SetVerticalScrollBar(bool shown) {
 }
 
 bool TsMemo::HasVerticalScrollBar() const {
-    return (GetWindowLongPtrW(edit_, GWL_STYLE) & WS_VSCROLL) != 0;
+    return edit_ != nullptr && (GetWindowLongPtrW(edit_, GWL_STYLE) & WS_VSCROLL) != 0;
 }
 
 void TsMemo::EndUpdate() {
@@ -244,14 +436,11 @@ void TsMemo::ShowLines() {
     if (updating_ > 0) {
         return;
     }
-    std::string text;
-    for (std::size_t i = 0; i < lines_.size(); ++i) {
-        if (i != 0) {
-            text += "\r\n";
-        }
-        text += lines_[i];
+    if (edit_ == nullptr) {
+        AfterChangeWithoutEdit(false);
+        return;
     }
-    SetWindowTextW(edit_, platform::Widen(text).c_str());
+    SetWindowTextW(edit_, Text().c_str());
     if (OnChange) {
         OnChange();
     }
@@ -277,18 +466,51 @@ void TsMemo::SetLinesFrom(const std::string& text) {
 
 LRESULT TsMemo::HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) {
     switch (message) {
-    case WM_GETTEXT:
+    case WM_GETTEXT: {
+        // The lines as the EDIT holds them.
+        const std::wstring text = Text();
+        if (wparam == 0 || lparam == 0) {
+            return 0;
+        }
+        const std::size_t n = std::min(text.size(), static_cast<std::size_t>(wparam) - 1);
+        auto* const out = reinterpret_cast<wchar_t*>(lparam);
+        text.copy(out, n);
+        out[n] = L'\0';
+        return static_cast<LRESULT>(n);
+    }
     case WM_GETTEXTLENGTH:
-        return SendMessageW(edit_, message, wparam, lparam);
+        return static_cast<LRESULT>(Text().size());
     case WM_SETTEXT:
         SetLinesFrom(lparam ? platform::Narrow(reinterpret_cast<const wchar_t*>(lparam)) : std::string());
         return TRUE;
     case WM_SETFOCUS:
-        SetFocus(edit_);
+        if (EditHandle() != nullptr) {
+            SetFocus(edit_);
+        }
         return 0;
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK:
+    case WM_RBUTTONDOWN:
+    case WM_MBUTTONDOWN:
+    case WM_MOUSEWHEEL:
+        // The first use: the EDIT takes over where the press was (it lies
+        // over the whole pane).
+        if (edit_ == nullptr && MakeEdit() != nullptr) {
+            return SendMessageW(edit_, message, wparam, lparam);
+        }
+        return DefaultHandling(message, wparam, lparam);
+    case WM_PAINT:
+        if (edit_ == nullptr) {
+            paint::BufferedPaint p(Handle());
+            PaintLines(p.Dc(), p.Client());
+            return 0;
+        }
+        return DefaultHandling(message, wparam, lparam);
     case WM_SIZE:
         if (edit_ != nullptr) {
             MoveWindow(edit_, 0, 0, LOWORD(lparam), HIWORD(lparam), TRUE);
+        } else {
+            FitWithoutEdit();
         }
         return 0;
     case WM_CTLCOLORSTATIC:
@@ -299,6 +521,9 @@ LRESULT TsMemo::HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) {
         return reinterpret_cast<LRESULT>(background_brush_);
     }
     case WM_ERASEBKGND: {
+        if (edit_ == nullptr) {
+            return 1;  // painted whole
+        }
         RECT r;
         GetClientRect(Handle(), &r);
         FillRect(reinterpret_cast<HDC>(wparam), &r, background_brush_);

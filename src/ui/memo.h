@@ -49,8 +49,13 @@ public:
     // Raised after the lines changed (once per outermost update).
     std::function<void()> OnChange;
 
-    // The inner edit control that takes the keyboard focus.
-    HWND EditHandle() const { return edit_; }
+    // The inner edit control that takes the keyboard focus, made now if it
+    // was not yet. Until the pane is first used (the focus, a mouse button,
+    // the wheel) or its lines are taller than it shows, it draws them
+    // itself, exactly as the EDIT would: the system's EDIT comes with the
+    // common controls, which the first window need not wait for.
+    HWND EditHandle();
+    bool HasEdit() const { return edit_ != nullptr; }
 
 protected:
     LRESULT HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) override;
@@ -60,8 +65,30 @@ protected:
     void DpiChanged() override;
 
 private:
+    // Makes the EDIT with the lines, the view at the top; nullptr where it
+    // cannot be made (the pane then goes on drawing them itself).
+    HWND MakeEdit();
     // The font and margins of the EDIT at the memo's DPI.
     void ApplyFont();
+    // Without the EDIT: the lines drawn where the EDIT would draw them, and
+    // the rows they take when broken to the pane's width.
+    void PaintLines(HDC dc, const RECT& client) const;
+    RECT FormatRect() const;
+    int RowsOfText() const;
+    std::wstring Text() const;  // the lines joined with CR LF
+    // After the lines changed without the EDIT: redrawn, OnChange raised,
+    // and the EDIT made where they no longer fit (showing the last row when
+    // keep_last_row_on_view, as a log does).
+    void AfterChangeWithoutEdit(bool keep_last_row_on_view);
+    // After the size or the font changed without the EDIT: redrawn, and the
+    // EDIT made where the lines no longer fit.
+    void FitWithoutEdit();
+    // Whether the rows drawn here are the EDIT's to the pixel: lines of
+    // letters, digits and common punctuation that fit their row, or break
+    // only at spaces between words that each fit (and hold no dash).
+    bool DrawnAsTheEditDraws() const;
+    // The lines need scrolling or a break only the EDIT makes.
+    bool NeedsEdit() const;
 
     void ShowLines();
     // Replaces the characters [begin, end) of the EDIT's text (UTF-16

@@ -10,6 +10,7 @@
 #include "dateengine/locale_settings.h"
 #include "platform/system_library.h"
 #include "platform/text.h"
+#include "ui/common_controls.h"
 #include "ui/control_paint.h"
 #include "ui/dark_menu.h"
 #include "ui/font_cache.h"
@@ -30,14 +31,18 @@ constexpr int kMarkSize = 5;  // the side of a day's mark
 constexpr UINT kTodayStringId = 4163;
 
 std::string PlatformTodayWord() {
-    // The copy the program runs with (a static import), else the system's.
-    const platform::SystemLibraryData comctl(L"comctl32.dll");
-    if (comctl.Module() == nullptr) {
-        return {};
-    }
-    wchar_t buffer[128] = {};
-    const int n = LoadStringW(comctl.Module(), kTodayStringId, buffer, static_cast<int>(std::size(buffer)));
-    return n > 0 ? platform::Narrow(std::wstring_view(buffer, static_cast<std::size_t>(n))) : std::string();
+    // Read once: the copy loaded by then, else the system's file as data
+    // (no code of it runs, nothing is registered).
+    static const std::string word = [] {
+        const platform::SystemLibraryData comctl(L"comctl32.dll");
+        if (comctl.Module() == nullptr) {
+            return std::string();
+        }
+        wchar_t buffer[128] = {};
+        const int n = LoadStringW(comctl.Module(), kTodayStringId, buffer, static_cast<int>(std::size(buffer)));
+        return n > 0 ? platform::Narrow(std::wstring_view(buffer, static_cast<std::size_t>(n))) : std::string();
+    }();
+    return word;
 }
 
 void Fill(HDC dc, const RECT& r, COLORREF colour) {
@@ -566,6 +571,9 @@ void TsMonthCalendar::SetDayLooks(const DayLooks* looks) {
 }
 
 void TsMonthCalendar::SyncTooltipTools(const MonthLayout& layout) {
+    if (!pointer_came_) {
+        return;
+    }
     const RECT grid = PartRect(Part::Grid);
     const ToolsKey key{layout.year, layout.month, FirstWeekday(), looks_generation_, grid};
     if (key.year == tools_key_.year && key.month == tools_key_.month && key.first_weekday == tools_key_.first_weekday &&
@@ -595,7 +603,7 @@ void TsMonthCalendar::SyncTooltipTools(const MonthLayout& layout) {
         if (text.empty()) {
             continue;
         }
-        if (tooltip_ == nullptr) {
+        if (tooltip_ == nullptr && LoadCommonControls()) {
             // Shown by the system's tooltip: it times its showing and
             // watches the pointer only while the pointer is over a day of
             // this calendar that has a tooltip.
@@ -616,6 +624,11 @@ void TsMonthCalendar::SyncTooltipTools(const MonthLayout& layout) {
 }
 
 void TsMonthCalendar::RelayToTooltip(UINT message, WPARAM wparam, LPARAM lparam) {
+    if (!pointer_came_) {
+        pointer_came_ = true;
+        SyncFirstWeekday();
+        SyncTooltipTools(Layout());
+    }
     if (tooltip_ == nullptr || tool_count_ == 0) {
         return;
     }

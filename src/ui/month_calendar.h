@@ -142,7 +142,9 @@ private:
     void PaintTodayButton(HDC dc);
     void PaintMark(HDC dc, const RECT& cell, DayMark mark);
     // One tooltip tool per day of the month shown that has a tooltip, made
-    // anew when the month, the cells or the looks changed.
+    // anew when the month, the cells or the looks changed; nothing until the
+    // pointer first comes over the calendar (the tooltip, and with it the
+    // common controls, are made then).
     void SyncTooltipTools(const MonthLayout& layout);
     void RelayToTooltip(UINT message, WPARAM wparam, LPARAM lparam);
     void OpenYearMonthMenu(POINT screen);
@@ -174,6 +176,7 @@ private:
     int wheel_remainder_ = 0;
     const DayLooks* looks_ = nullptr;
     HWND tooltip_ = nullptr;
+    bool pointer_came_ = false;  // the pointer has been over the calendar
     int looks_generation_ = 0;
     // What the tooltip's tools were made for.
     struct ToolsKey {

@@ -243,6 +243,33 @@ bool HasModule(DWORD process, const wchar_t* name) {
     return found;
 }
 
+// Nor are the common controls: the first window has none (the result pane
+// draws its lines itself until it is used); a click into the pane brings
+// its EDIT, and with it the common controls, from the manifest's version.
+TEST(Program, TheCommonControlsAreLoadedOnlyOnFirstUse) {
+    // The pointer away from where the window shows (over a calendar it
+    // would bring the day tooltips, which are common controls too).
+    orv::test::MoveCursorTo(POINT{1, 1});
+    RunningProgram program;
+    ASSERT_TRUE(program.Started());
+    const HWND main = program.WaitForMainWindow();
+    ASSERT_NE(main, nullptr);
+    ASSERT_TRUE(HasModule(program.Id(), L"user32.dll"));
+    EXPECT_FALSE(HasModule(program.Id(), L"comctl32.dll"));
+    const HWND pane = FindWindowExW(main, nullptr, L"TsMemo", nullptr);
+    ASSERT_NE(pane, nullptr);
+    EXPECT_EQ(FindWindowExW(pane, nullptr, nullptr, nullptr), nullptr) << "no EDIT in the pane yet";
+    const std::wstring report = TextOf(pane);
+    EXPECT_NE(report.find(L"Дней: 0"), std::wstring::npos);
+
+    orv::test::LeftClick(pane, POINT{20, 20});
+    EXPECT_TRUE(WaitFor([&] { return FindWindowExW(pane, nullptr, nullptr, nullptr) != nullptr; }, 5000));
+    EXPECT_TRUE(HasModule(program.Id(), L"comctl32.dll"));
+    EXPECT_EQ(TextOf(FindWindowExW(pane, nullptr, nullptr, nullptr)), report);
+    PostMessageW(main, WM_CLOSE, 0, 0);
+    EXPECT_EQ(WaitForSingleObject(program.Process(), 30000), WAIT_OBJECT_0);
+}
+
 // The shell is not needed for the first window: it is loaded when the tray
 // icon is first made.
 TEST(Program, TheShellIsLoadedOnlyOnFirstUse) {

@@ -332,11 +332,11 @@ std::string TextOf(HWND hwnd) {
     return platform::Narrow(text);
 }
 
-int CountPixels(HWND hwnd, const RECT& client_rect, COLORREF colour) {
+std::vector<std::uint32_t> CapturePixels(HWND hwnd, const RECT& client_rect) {
     const int width = client_rect.right - client_rect.left;
     const int height = client_rect.bottom - client_rect.top;
     if (width <= 0 || height <= 0) {
-        return 0;
+        return {};
     }
     const HDC window_dc = GetDC(hwnd);
     const HDC memory = CreateCompatibleDC(window_dc);
@@ -352,19 +352,27 @@ int CountPixels(HWND hwnd, const RECT& client_rect, COLORREF colour) {
     const HGDIOBJ old = SelectObject(memory, bitmap);
     BitBlt(memory, 0, 0, width, height, window_dc, client_rect.left, client_rect.top, SRCCOPY);
     GdiFlush();
-    int count = 0;
     const auto* pixels = static_cast<const std::uint32_t*>(bits);
-    const std::uint32_t wanted = (static_cast<std::uint32_t>(GetRValue(colour)) << 16) |
-                                 (static_cast<std::uint32_t>(GetGValue(colour)) << 8) | GetBValue(colour);
-    for (int i = 0; i < width * height; ++i) {
-        if ((pixels[i] & 0xFFFFFFu) == wanted) {
-            ++count;
-        }
+    std::vector<std::uint32_t> result(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+    for (std::size_t i = 0; i < result.size(); ++i) {
+        result[i] = pixels[i] & 0xFFFFFFu;
     }
     SelectObject(memory, old);
     DeleteObject(bitmap);
     DeleteDC(memory);
     ReleaseDC(hwnd, window_dc);
+    return result;
+}
+
+int CountPixels(HWND hwnd, const RECT& client_rect, COLORREF colour) {
+    const std::uint32_t wanted = (static_cast<std::uint32_t>(GetRValue(colour)) << 16) |
+                                 (static_cast<std::uint32_t>(GetGValue(colour)) << 8) | GetBValue(colour);
+    int count = 0;
+    for (const std::uint32_t pixel : CapturePixels(hwnd, client_rect)) {
+        if (pixel == wanted) {
+            ++count;
+        }
+    }
     return count;
 }
 

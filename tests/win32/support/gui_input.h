@@ -4,9 +4,11 @@
 
 #include <windows.h>
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace orv::test {
 
@@ -99,6 +101,10 @@ std::thread WhenPopupMenuShows(std::function<void(HWND menu_window)> act, int ti
 // Clicks the item at position of a popup menu once the menu is on the
 // screen; false when it does not show within timeout_ms.
 bool ClickMenuItem(HMENU menu, UINT position, int timeout_ms = 5000);
+
+// The pixels of a rectangle of the window's client area as the screen shows
+// it now, row by row from the top, each 0xRRGGBB.
+std::vector<std::uint32_t> CapturePixels(HWND hwnd, const RECT& client_rect);
 
 // How many pixels of a rectangle of the window's client area, as the screen
 // shows it now, have exactly this colour.
