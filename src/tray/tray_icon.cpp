@@ -85,11 +85,10 @@ TTrayIcon::TTrayIcon(HWND owner, TrayApplication& application, TrayShell& shell)
     : owner_(owner), application_(application), shell_(shell) {
     hint_ = application_.Title();
     visible_ = false;
-    window_ = std::make_unique<HiddenWindow>(*this);
     // The second form (Windows 2000 on): a 128-character tooltip, whose
     // line breaks start new lines.
     data_.cbSize = NOTIFYICONDATAW_V2_SIZE;
-    data_.hWnd = window_->Handle();
+    data_.hWnd = nullptr;  // the hidden window's, once it is made
     data_.uID = 0;
     data_.uFlags = NIF_MESSAGE | NIF_ICON | NIF_TIP;
     data_.uCallbackMessage = kTrayCallbackMessage;
@@ -98,7 +97,9 @@ TTrayIcon::TTrayIcon(HWND owner, TrayApplication& application, TrayShell& shell)
 }
 
 TTrayIcon::~TTrayIcon() {
-    HideIcon();
+    if (window_) {
+        HideIcon();  // an icon never shown has no window, and nothing to take away
+    }
     // Nothing may call into a tray icon that is gone.
     application_.SetMinimizeHandler(nullptr);
     window_.reset();
@@ -107,8 +108,16 @@ TTrayIcon::~TTrayIcon() {
     }
 }
 
-HWND TTrayIcon::WindowHandle() const {
-    return window_ ? window_->Handle() : nullptr;
+HWND TTrayIcon::WindowHandle() {
+    return EnsureWindow();
+}
+
+HWND TTrayIcon::EnsureWindow() {
+    if (!window_) {
+        window_ = std::make_unique<HiddenWindow>(*this);
+        data_.hWnd = window_->Handle();
+    }
+    return window_->Handle();
 }
 
 void TTrayIcon::SetVisible(bool visible) {
@@ -147,6 +156,7 @@ void TTrayIcon::FillRecord() {
 }
 
 bool TTrayIcon::AddIcon() {
+    EnsureWindow();
     FillRecord();
     visible_ = shell_.NotifyIcon(NIM_ADD, data_);
     return visible_;

@@ -86,8 +86,10 @@ public:
     // Opened by the right button; not owned.
     HMENU PopupMenu = nullptr;
 
-    // The hidden window that the shell reports the icon's mouse events to.
-    HWND WindowHandle() const;
+    // The hidden window that the shell reports the icon's mouse events to,
+    // made now if it was not yet: it is made when the icon is first shown,
+    // not with the tray icon (the first window need not wait for it).
+    HWND WindowHandle();
 
 protected:
     // Every message of the hidden window.
@@ -96,6 +98,8 @@ protected:
 private:
     class HiddenWindow;
 
+    // The hidden window, made on first need.
+    HWND EnsureWindow();
     void ShowIcon();
     void HideIcon();
     void UpdateIcon();

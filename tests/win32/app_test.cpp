@@ -271,7 +271,7 @@ TEST(Program, TheCommonControlsAreLoadedOnlyOnFirstUse) {
 }
 
 // The shell is not needed for the first window: it is loaded when the tray
-// icon is first made.
+// icon is first shown.
 TEST(Program, TheShellIsLoadedOnlyOnFirstUse) {
     RunningProgram program;
     ASSERT_TRUE(program.Started());
@@ -279,6 +279,8 @@ TEST(Program, TheShellIsLoadedOnlyOnFirstUse) {
     ASSERT_NE(main, nullptr);
     ASSERT_TRUE(HasModule(program.Id(), L"user32.dll"));  // the module list is readable at all
     EXPECT_FALSE(HasModule(program.Id(), L"shell32.dll"));
+    // Nor the tray icon's hidden window: it is made with the icon.
+    EXPECT_EQ(WaitForProcessWindow(program.Id(), L"TTrayIconWindow", false, 0), nullptr);
 
     PostMessageW(main, WM_SYSCOMMAND, SC_MINIMIZE, 0);
     const HWND tray = WaitForProcessWindow(program.Id(), L"TTrayIconWindow", false);
