@@ -1,7 +1,8 @@
 // The programs' own stack guard: set from the system's random generator
 // before main, different at each start, and a smashed stack or a fortified
 // copy past its buffer ends the process at once with the system's status
-// for it.
+// for it. And their own terminate handler: an exception nothing catches
+// ends the process by abort(), without the verbose handler's report.
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -9,6 +10,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <stdexcept>
 #include <string>
 
 extern "C" std::uintptr_t __stack_chk_guard;
@@ -80,9 +82,19 @@ TEST(StackGuard, IsRandomAndEndsASmashedStackOrAnOverlongFortifiedCopy) {
     EXPECT_EQ(RunSelf(L"--overlong-copy"), kStackBufferOverrun);
 }
 
+TEST(TerminateHandler, AnUncaughtExceptionAbortsWithoutAReport) {
+    std::string output;
+    EXPECT_EQ(RunSelf(L"--throw", &output), 3u) << "abort()'s exit code";
+    EXPECT_EQ(output.find("terminate called"), std::string::npos) << output;
+    EXPECT_EQ(output.find("uncaught"), std::string::npos) << output;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc == 2 && std::strcmp(argv[1], "--throw") == 0) {
+        throw std::runtime_error("uncaught");
+    }
     if (argc == 2 && std::strcmp(argv[1], "--print-guard") == 0) {
         std::printf("%llx", static_cast<unsigned long long>(__stack_chk_guard));
         return 0;
