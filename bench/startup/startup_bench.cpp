@@ -1,7 +1,9 @@
 // Measures, alternating in one run, the time from process start to the main
-// window shown for Orvanta.exe, for BareWindow.exe (one empty window) and for
-// BareWindowManifest.exe (the same with Orvanta's manifest), all beside this
-// program, and prints the medians, the ratios and the file sizes.
+// window shown for Orvanta.exe, for BareWindow.exe (one empty window, built
+// plainly), BareWindowManifest.exe (the same with Orvanta's manifest) and
+// BareWindowHardened.exe (the same built with the project's hardening: the
+// stack protector of libssp), all beside this program, and prints the
+// medians, the ratios and the file sizes.
 //   startup_bench [runs-per-program]
 #include <windows.h>
 
@@ -77,34 +79,41 @@ long long SizeOf(const std::wstring& path) {
 
 int wmain(int argc, wchar_t** argv) {
     const int runs = argc > 1 ? _wtoi(argv[1]) : 15;
-    const std::wstring orvanta = Beside(L"Orvanta.exe");
-    const std::wstring bare = Beside(L"BareWindow.exe");
-    const std::wstring bare_manifest = Beside(L"BareWindowManifest.exe");
-    std::vector<double> orvanta_ms, bare_ms, manifest_ms;
-    // One warm-up start of each, not counted.
-    TimeToWindow(orvanta, L"TMainForm");
-    TimeToWindow(bare, L"TBareWindow");
-    TimeToWindow(bare_manifest, L"TBareWindow");
-    for (int i = 0; i < runs; ++i) {
-        const double a = TimeToWindow(orvanta, L"TMainForm");
-        const double b = TimeToWindow(bare, L"TBareWindow");
-        const double c = TimeToWindow(bare_manifest, L"TBareWindow");
-        if (a < 0 || b < 0 || c < 0) {
-            std::fprintf(stderr, "startup_bench: a program did not show its window\n");
-            return 1;
-        }
-        orvanta_ms.push_back(a);
-        bare_ms.push_back(b);
-        manifest_ms.push_back(c);
+    struct Program {
+        const wchar_t* file;
+        const wchar_t* window_class;
+        std::wstring path;
+        std::vector<double> ms;
+    };
+    std::vector<Program> programs = {
+        {L"Orvanta.exe", L"TMainForm", {}, {}},
+        {L"BareWindow.exe", L"TBareWindow", {}, {}},
+        {L"BareWindowManifest.exe", L"TBareWindow", {}, {}},
+        {L"BareWindowHardened.exe", L"TBareWindow", {}, {}},
+    };
+    for (Program& p : programs) {
+        p.path = Beside(p.file);
+        TimeToWindow(p.path, p.window_class);  // one warm-up start of each, not counted
     }
-    const double a = Median(orvanta_ms);
-    const double b = Median(bare_ms);
-    const double c = Median(manifest_ms);
+    for (int i = 0; i < runs; ++i) {
+        for (Program& p : programs) {
+            const double ms = TimeToWindow(p.path, p.window_class);
+            if (ms < 0) {
+                std::fprintf(stderr, "startup_bench: a program did not show its window\n");
+                return 1;
+            }
+            p.ms.push_back(ms);
+        }
+    }
     std::printf("start-up to window shown, median of %d alternating runs under this system:\n", runs);
-    std::printf("  Orvanta.exe              %8.1f ms   %10lld bytes\n", a, SizeOf(orvanta));
-    std::printf("  BareWindow.exe           %8.1f ms   %10lld bytes\n", b, SizeOf(bare));
-    std::printf("  BareWindowManifest.exe   %8.1f ms   %10lld bytes\n", c, SizeOf(bare_manifest));
-    std::printf("  Orvanta / bare           %8.2f\n", b > 0 ? a / b : 0.0);
-    std::printf("  Orvanta / bare+manifest  %8.2f\n", c > 0 ? a / c : 0.0);
+    std::vector<double> medians;
+    for (const Program& p : programs) {
+        medians.push_back(Median(p.ms));
+        std::printf("  %-24ls %8.1f ms   %10lld bytes\n", p.file, medians.back(), SizeOf(p.path));
+    }
+    const auto ratio = [&](std::size_t i) { return medians[i] > 0 ? medians[0] / medians[i] : 0.0; };
+    std::printf("  Orvanta / bare           %8.2f\n", ratio(1));
+    std::printf("  Orvanta / bare+manifest  %8.2f\n", ratio(2));
+    std::printf("  Orvanta / bare hardened  %8.2f\n", ratio(3));
     return 0;
 }
