@@ -492,9 +492,9 @@ LRESULT TsMemo::HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) {
     case WM_LBUTTONDBLCLK:
     case WM_RBUTTONDOWN:
     case WM_MBUTTONDOWN:
-    case WM_MOUSEWHEEL:
         // The first use: the EDIT takes over where the press was (it lies
-        // over the whole pane).
+        // over the whole pane). The wheel has nothing to scroll yet: all
+        // the lines are on view; it goes on to the parent.
         if (edit_ == nullptr && MakeEdit() != nullptr) {
             return SendMessageW(edit_, message, wparam, lparam);
         }

@@ -50,10 +50,11 @@ public:
     std::function<void()> OnChange;
 
     // The inner edit control that takes the keyboard focus, made now if it
-    // was not yet. Until the pane is first used (the focus, a mouse button,
-    // the wheel) or its lines are taller than it shows, it draws them
-    // itself, exactly as the EDIT would: the system's EDIT comes with the
-    // common controls, which the first window need not wait for.
+    // was not yet. Until the pane is first used (the focus, a mouse
+    // button), or its lines are taller than it shows or break into rows
+    // where only the EDIT breaks them, it draws them itself, exactly as the
+    // EDIT would: the system's EDIT comes with the common controls, which
+    // the first window need not wait for.
     HWND EditHandle();
     bool HasEdit() const { return edit_ != nullptr; }
 
