@@ -109,10 +109,6 @@ TTrayIcon::~TTrayIcon() {
 }
 
 HWND TTrayIcon::WindowHandle() {
-    return EnsureWindow();
-}
-
-HWND TTrayIcon::EnsureWindow() {
     if (!window_) {
         window_ = std::make_unique<HiddenWindow>(*this);
         data_.hWnd = window_->Handle();
@@ -156,7 +152,7 @@ void TTrayIcon::FillRecord() {
 }
 
 bool TTrayIcon::AddIcon() {
-    EnsureWindow();
+    WindowHandle();  // made now, the first time
     FillRecord();
     visible_ = shell_.NotifyIcon(NIM_ADD, data_);
     return visible_;

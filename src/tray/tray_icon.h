@@ -98,8 +98,6 @@ protected:
 private:
     class HiddenWindow;
 
-    // The hidden window, made on first need.
-    HWND EnsureWindow();
     void ShowIcon();
     void HideIcon();
     void UpdateIcon();

@@ -13,15 +13,34 @@ namespace orv::ui {
 namespace {
 constexpr wchar_t kClassName[] = L"TsMemo";
 
+// A window's DC with a font chosen, for measuring text in that font.
+class MeasuringDc {
+public:
+    MeasuringDc(HWND hwnd, HGDIOBJ font) : hwnd_(hwnd), dc_(GetDC(hwnd)), old_(SelectObject(dc_, font)) {}
+    ~MeasuringDc() {
+        SelectObject(dc_, old_);
+        ReleaseDC(hwnd_, dc_);
+    }
+    MeasuringDc(const MeasuringDc&) = delete;
+    MeasuringDc& operator=(const MeasuringDc&) = delete;
+
+    HDC Get() const { return dc_; }
+    // The height of a row of text.
+    int RowHeight() const {
+        TEXTMETRICW tm{};
+        GetTextMetricsW(dc_, &tm);
+        return tm.tmHeight > 0 ? tm.tmHeight : 1;
+    }
+
+private:
+    HWND hwnd_;
+    HDC dc_;
+    HGDIOBJ old_;
+};
+
 // The height of a row of the EDIT's text, and how many whole rows it shows.
 int RowHeightOf(HWND edit) {
-    const HDC dc = GetDC(edit);
-    const HGDIOBJ old = SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessageW(edit, WM_GETFONT, 0, 0)));
-    TEXTMETRICW tm{};
-    GetTextMetricsW(dc, &tm);
-    SelectObject(dc, old);
-    ReleaseDC(edit, dc);
-    return tm.tmHeight > 0 ? tm.tmHeight : 1;
+    return MeasuringDc(edit, reinterpret_cast<HGDIOBJ>(SendMessageW(edit, WM_GETFONT, 0, 0))).RowHeight();
 }
 
 int RowsOnViewOf(HWND edit) {
@@ -136,7 +155,7 @@ void TsMemo::ApplyFont() {
     const int dpi = Dpi();
     // A new font resets the margins.
     SendMessageW(edit_, WM_SETFONT,
-                 reinterpret_cast<WPARAM>(SharedFont(dpi, palette::kArialFace, font_height_, false, RUSSIAN_CHARSET)),
+                 reinterpret_cast<WPARAM>(Font()),
                  TRUE);
     SendMessageW(edit_, EM_SETMARGINS, EC_LEFTMARGIN | EC_RIGHTMARGIN, MAKELPARAM(Scale(3, dpi), Scale(3, dpi)));
 }
@@ -228,26 +247,11 @@ void TsMemo::ReplaceKeepingView(std::size_t begin, std::size_t end, const std::w
 }
 
 int TsMemo::RowHeight() const {
-    if (edit_ != nullptr) {
-        return RowHeightOf(edit_);
-    }
-    const HDC dc = GetDC(Handle());
-    const HGDIOBJ old =
-        SelectObject(dc, SharedFont(Dpi(), palette::kArialFace, font_height_, false, RUSSIAN_CHARSET));
-    TEXTMETRICW tm{};
-    GetTextMetricsW(dc, &tm);
-    SelectObject(dc, old);
-    ReleaseDC(Handle(), dc);
-    return tm.tmHeight > 0 ? tm.tmHeight : 1;
+    return edit_ != nullptr ? RowHeightOf(edit_) : MeasuringDc(Handle(), Font()).RowHeight();
 }
 
 int TsMemo::RowsOnView() const {
-    if (edit_ != nullptr) {
-        return RowsOnViewOf(edit_);
-    }
-    // The EDIT's format rectangle holds whole rows, at least one.
-    const RECT format = FormatRect();
-    return std::max(1, static_cast<int>((format.bottom - format.top) / RowHeight()));
+    return edit_ != nullptr ? RowsOnViewOf(edit_) : OwnRowsIn(MeasuringDc(Handle(), Font()).Get()).on_view;
 }
 
 int TsMemo::FirstVisibleRow() const {
@@ -255,14 +259,18 @@ int TsMemo::FirstVisibleRow() const {
 }
 
 bool TsMemo::LastRowOnView() const {
-    const int rows =
-        edit_ != nullptr ? static_cast<int>(SendMessageW(edit_, EM_GETLINECOUNT, 0, 0)) : RowsOfText();
+    if (edit_ == nullptr) {
+        const OwnRows own = OwnRowsIn(MeasuringDc(Handle(), Font()).Get());
+        return own.on_view >= own.text;  // from the first row
+    }
+    const int rows = static_cast<int>(SendMessageW(edit_, EM_GETLINECOUNT, 0, 0));
     return FirstVisibleRow() + RowsOnView() >= rows;
 }
 
 bool TsMemo::TextTallerThanView() const {
     if (edit_ == nullptr) {
-        return RowsOfText() > RowsOnView();
+        const OwnRows own = OwnRowsIn(MeasuringDc(Handle(), Font()).Get());
+        return own.text > own.on_view;
     }
     RECT format{};
     SendMessageW(edit_, EM_GETRECT, 0, reinterpret_cast<LPARAM>(&format));
@@ -296,19 +304,23 @@ std::wstring TsMemo::Text() const {
     return text;
 }
 
-int TsMemo::RowsOfText() const {
+HFONT TsMemo::Font() const {
+    return SharedFont(Dpi(), palette::kArialFace, font_height_, false, RUSSIAN_CHARSET);
+}
+
+TsMemo::OwnRows TsMemo::OwnRowsIn(HDC dc) const {
+    TEXTMETRICW tm{};
+    GetTextMetricsW(dc, &tm);
+    const int row_height = tm.tmHeight > 0 ? tm.tmHeight : 1;
+    RECT r = FormatRect();
+    // The EDIT's format rectangle holds whole rows, at least one.
+    const int on_view = std::max(1, static_cast<int>((r.bottom - r.top) / row_height));
     const std::wstring text = Text();
     if (text.empty()) {
-        return 1;
+        return {1, on_view};
     }
-    RECT r = FormatRect();
-    const HDC dc = GetDC(Handle());
-    const HGDIOBJ old =
-        SelectObject(dc, SharedFont(Dpi(), palette::kArialFace, font_height_, false, RUSSIAN_CHARSET));
     DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &r, kEditLikeText | DT_CALCRECT);
-    SelectObject(dc, old);
-    ReleaseDC(Handle(), dc);
-    return std::max(1, static_cast<int>((r.bottom - r.top + RowHeight() - 1) / RowHeight()));
+    return {std::max(1, static_cast<int>((r.bottom - r.top + row_height - 1) / row_height)), on_view};
 }
 
 namespace {
@@ -336,12 +348,9 @@ int TextWidth(HDC dc, std::wstring_view text) {
 
 }  // namespace
 
-bool TsMemo::DrawnAsTheEditDraws() const {
+bool TsMemo::DrawnAsTheEditDrawsIn(HDC dc) const {
     const RECT format = FormatRect();
     const int row_width = format.right - format.left;
-    const HDC dc = GetDC(Handle());
-    const HGDIOBJ old =
-        SelectObject(dc, SharedFont(Dpi(), palette::kArialFace, font_height_, false, RUSSIAN_CHARSET));
     bool same = true;
     for (const std::string& utf8 : lines_) {
         const std::wstring line = platform::Widen(utf8);
@@ -362,8 +371,6 @@ bool TsMemo::DrawnAsTheEditDraws() const {
             break;
         }
     }
-    SelectObject(dc, old);
-    ReleaseDC(Handle(), dc);
     return same;
 }
 
@@ -371,8 +378,7 @@ void TsMemo::PaintLines(HDC dc, const RECT& client) const {
     FillRect(dc, &client, background_brush_);
     const std::wstring text = Text();
     RECT format = FormatRect();
-    const HGDIOBJ old =
-        SelectObject(dc, SharedFont(Dpi(), palette::kArialFace, font_height_, false, RUSSIAN_CHARSET));
+    const HGDIOBJ old = SelectObject(dc, Font());
     SetTextColor(dc, text_color_);
     SetBkColor(dc, background_);
     SetBkMode(dc, OPAQUE);
@@ -381,7 +387,9 @@ void TsMemo::PaintLines(HDC dc, const RECT& client) const {
 }
 
 bool TsMemo::NeedsEdit() const {
-    return TextTallerThanView() || !DrawnAsTheEditDraws();
+    const MeasuringDc dc(Handle(), Font());
+    const OwnRows own = OwnRowsIn(dc.Get());
+    return own.text > own.on_view || !DrawnAsTheEditDrawsIn(dc.Get());
 }
 
 void TsMemo::FitWithoutEdit() {
@@ -396,9 +404,8 @@ void TsMemo::AfterChangeWithoutEdit(bool keep_last_row_on_view) {
     if (OnChange) {
         OnChange();  // may ask for the scroll bar, which makes the EDIT
     }
-    if (edit_ == nullptr && NeedsEdit()) {
-        MakeEdit();  // the lines need scrolling now, or drawing as only it does
-    } else if (edit_ == nullptr) {
+    // The lines may need scrolling now, or drawing as only the EDIT does.
+    if (edit_ == nullptr && (!NeedsEdit() || MakeEdit() == nullptr)) {
         return;
     }
     if (keep_last_row_on_view && TextTallerThanView()) {

@@ -72,10 +72,16 @@ private:
     // The font and margins of the EDIT at the memo's DPI.
     void ApplyFont();
     // Without the EDIT: the lines drawn where the EDIT would draw them, and
-    // the rows they take when broken to the pane's width.
+    // the rows they take when broken to the pane's width, against the whole
+    // rows the pane shows (measured in a DC with Font() chosen).
     void PaintLines(HDC dc, const RECT& client) const;
     RECT FormatRect() const;
-    int RowsOfText() const;
+    HFONT Font() const;  // the EDIT's font at the memo's DPI
+    struct OwnRows {
+        int text;
+        int on_view;
+    };
+    OwnRows OwnRowsIn(HDC dc) const;
     std::wstring Text() const;  // the lines joined with CR LF
     // After the lines changed without the EDIT: redrawn, OnChange raised,
     // and the EDIT made where they no longer fit (showing the last row when
@@ -87,7 +93,7 @@ private:
     // Whether the rows drawn here are the EDIT's to the pixel: lines of
     // letters, digits and common punctuation that fit their row, or break
     // only at spaces between words that each fit (and hold no dash).
-    bool DrawnAsTheEditDraws() const;
+    bool DrawnAsTheEditDrawsIn(HDC dc) const;
     // The lines need scrolling or a break only the EDIT makes.
     bool NeedsEdit() const;
 

@@ -239,15 +239,7 @@ TEST_F(MainFormTest, EveryLineOfThePaneShowsWithoutScrolling) {
     const LRESULT where = SendMessageW(edit, EM_POSFROMCHAR, last_char, 0);
     RECT client;
     GetClientRect(edit, &client);
-    const int line_height = [&] {
-        const HDC dc = GetDC(edit);
-        const HGDIOBJ old = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(edit, WM_GETFONT, 0, 0)));
-        TEXTMETRICW metrics{};
-        GetTextMetricsW(dc, &metrics);
-        SelectObject(dc, old);
-        ReleaseDC(edit, dc);
-        return static_cast<int>(metrics.tmHeight);
-    }();
+    const int line_height = test::RowHeightOf(reinterpret_cast<HFONT>(SendMessageW(edit, WM_GETFONT, 0, 0)));
     ASSERT_NE(where, -1);
     EXPECT_LE(static_cast<short>(HIWORD(where)) + line_height, client.bottom) << lines << " lines";
     // No line is cut at the right edge: none is wider than the pane.
@@ -323,12 +315,14 @@ TEST_F(MainFormTest, TheCalendarsShowTheProductionCalendarsTooltips) {
     }
 }
 
-std::string g_info_box_text;
+// The text of the "Производственный календарь" box (the help item's, or
+// the one at start about a file that cannot be taken), read and closed.
+std::string g_calendar_box_text;
 
-void CALLBACK ReadAndCloseInfoBox(HWND, UINT, UINT_PTR id, DWORD) {
+void CALLBACK ReadAndCloseCalendarBox(HWND, UINT, UINT_PTR id, DWORD) {
     if (const HWND box = FindWindowW(L"#32770", L"Производственный календарь")) {
         KillTimer(nullptr, id);
-        g_info_box_text = test::TextOf(GetDlgItem(box, 0xFFFF));
+        g_calendar_box_text = test::TextOf(GetDlgItem(box, 0xFFFF));
         PostMessageW(box, WM_COMMAND, IDOK, 0);
     }
 }
@@ -339,10 +333,10 @@ TEST_F(MainFormTest, TheHelpItemTellsTheYearsTheTableInUseAndHowToAddAYear) {
     GetMenuStringW(help, kCmdProductionCalendar, label, 64, MF_BYCOMMAND);
     EXPECT_EQ(platform::Narrow(label), "&Производственный календарь...");
 
-    g_info_box_text.clear();
-    SetTimer(nullptr, 0, 100, &ReadAndCloseInfoBox);
+    g_calendar_box_text.clear();
+    SetTimer(nullptr, 0, 100, &ReadAndCloseCalendarBox);
     SendMessageW(form_->Handle(), WM_COMMAND, kCmdProductionCalendar, 0);
-    const std::string& text = g_info_box_text;
+    const std::string& text = g_calendar_box_text;
     EXPECT_NE(text.find("Годы производственного календаря: 2013–2027."), std::string::npos) << text;
     EXPECT_NE(text.find("встроенная таблица"), std::string::npos) << text;
     EXPECT_NE(text.find("год 2028"), std::string::npos) << text;
@@ -367,25 +361,16 @@ protected:
     test::TempFolder folder_;
 };
 
-std::string g_start_box_text;
-
-void CALLBACK ReadAndCloseStartBox(HWND, UINT, UINT_PTR id, DWORD) {
-    if (const HWND box = FindWindowW(L"#32770", L"Производственный календарь")) {
-        KillTimer(nullptr, id);
-        g_start_box_text = test::TextOf(GetDlgItem(box, 0xFFFF));
-        PostMessageW(box, WM_COMMAND, IDOK, 0);
-    }
-}
-
 TEST_F(UserCalendarTest, AFileThatCannotBeTakenIsNamedWithItsLineAndTheBuiltInTableIsUsed) {
     Write("год 2026\n01.01 праздник Новый год\n05.01 xyz\n");
-    g_start_box_text.clear();
-    const UINT_PTR timer = SetTimer(nullptr, 0, 100, &ReadAndCloseStartBox);
+    g_calendar_box_text.clear();
+    const UINT_PTR timer = SetTimer(nullptr, 0, 100, &ReadAndCloseCalendarBox);
     const auto program = Start();
     KillTimer(nullptr, timer);
     const std::string path = DisplayPath(folder_.path().wstring() + L"\\production-calendar.txt");
-    EXPECT_NE(g_start_box_text.find("Файл " + path + ", строка 3:"), std::string::npos) << g_start_box_text;
-    EXPECT_NE(g_start_box_text.find("встроенный производственный календарь"), std::string::npos);
+    EXPECT_NE(g_calendar_box_text.find("Файл " + path + ", строка 3:"), std::string::npos)
+        << g_calendar_box_text;
+    EXPECT_NE(g_calendar_box_text.find("встроенный производственный календарь"), std::string::npos);
     EXPECT_FALSE(program->program->WorkingDays().UserFile().has_value());
     // 09.01.2026 stays the built-in table's moved day off.
     EXPECT_FALSE(program->program->WorkingDays().Describe(MakeDate(2026, 1, 9)).working);
@@ -410,11 +395,11 @@ TEST_F(UserCalendarTest, AYearOfTheUsersFileIsCountedAndTheHelpSaysSo) {
                                         "Рабочих дней: 260", "Выходных и праздничных: 105",
                                         "Рабочих часов (40 ч в неделю): 2080"}));
 
-    g_info_box_text.clear();
-    SetTimer(nullptr, 0, 100, &ReadAndCloseInfoBox);
+    g_calendar_box_text.clear();
+    SetTimer(nullptr, 0, 100, &ReadAndCloseCalendarBox);
     SendMessageW(form.Handle(), WM_COMMAND, kCmdProductionCalendar, 0);
-    EXPECT_NE(g_info_box_text.find("файл пользователя"), std::string::npos) << g_info_box_text;
-    EXPECT_NE(g_info_box_text.find("Годы из этого файла: 2030."), std::string::npos) << g_info_box_text;
+    EXPECT_NE(g_calendar_box_text.find("файл пользователя"), std::string::npos) << g_calendar_box_text;
+    EXPECT_NE(g_calendar_box_text.find("Годы из этого файла: 2030."), std::string::npos) << g_calendar_box_text;
 }
 
 TEST_F(MainFormTest, AClickOnTheFrameCopiesTheDateAndThe1899NullDateIsWrittenAsToday) {

@@ -74,13 +74,7 @@ protected:
 
 // n rows of the memo's font (13 px Arial; these tests run at 96 DPI).
 int Rows(int n) {
-    const HDC dc = GetDC(nullptr);
-    const HGDIOBJ old = SelectObject(dc, ui::SharedFont(96, ui::palette::kArialFace, 13, false, RUSSIAN_CHARSET));
-    TEXTMETRICW tm{};
-    GetTextMetricsW(dc, &tm);
-    SelectObject(dc, old);
-    ReleaseDC(nullptr, dc);
-    return n * tm.tmHeight;
+    return n * test::RowHeightOf(ui::SharedFont(96, ui::palette::kArialFace, 13, false, RUSSIAN_CHARSET));
 }
 
 TEST_F(MemoTest, DrawsItsLinesAsTheEditDoesOrLetsTheEditDrawThem) {

@@ -191,13 +191,8 @@ protected:
         const int y = static_cast<short>(HIWORD(at));
         RECT format{};
         SendMessageW(edit, EM_GETRECT, 0, reinterpret_cast<LPARAM>(&format));
-        const HDC dc = GetDC(edit);
-        const HGDIOBJ old = SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessageW(edit, WM_GETFONT, 0, 0)));
-        TEXTMETRICW tm{};
-        GetTextMetricsW(dc, &tm);
-        SelectObject(dc, old);
-        ReleaseDC(edit, dc);
-        return y >= format.top && y + tm.tmHeight <= format.bottom;
+        const int row_height = test::RowHeightOf(reinterpret_cast<HFONT>(SendMessageW(edit, WM_GETFONT, 0, 0)));
+        return y >= format.top && y + row_height <= format.bottom;
     }
 
     test::FixedClock clock_;

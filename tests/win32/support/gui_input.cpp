@@ -376,4 +376,14 @@ int CountPixels(HWND hwnd, const RECT& client_rect, COLORREF colour) {
     return count;
 }
 
+int RowHeightOf(HFONT font) {
+    const HDC dc = GetDC(nullptr);
+    const HGDIOBJ old = SelectObject(dc, font);
+    TEXTMETRICW tm{};
+    GetTextMetricsW(dc, &tm);
+    SelectObject(dc, old);
+    ReleaseDC(nullptr, dc);
+    return tm.tmHeight;
+}
+
 }  // namespace orv::test

@@ -110,6 +110,9 @@ std::vector<std::uint32_t> CapturePixels(HWND hwnd, const RECT& client_rect);
 // shows it now, have exactly this colour.
 int CountPixels(HWND hwnd, const RECT& client_rect, COLORREF colour);
 
+// The height of a row of text in the font (an EDIT's rows are this high).
+int RowHeightOf(HFONT font);
+
 // The centre of a rectangle.
 inline POINT CentreOf(const RECT& r) { return {(r.left + r.right) / 2, (r.top + r.bottom) / 2}; }
 
