@@ -106,7 +106,7 @@ TMainForm::TMainForm(TrayApplication& application, MainFormWindows& windows)
     TrayIcon1 = std::make_unique<TTrayIcon>(Handle(), application);
     TrayIcon1->ActOnMinimize = true;
     TrayIcon1->SetHint("Orvanta");
-    TrayIcon1->SetIcon(args.small_icon);  // the window's own image, at the notification area's size
+    TrayIcon1->SetIcon(instance, IDI_ORVANTA);  // the window's own image, at the notification area's size
     TrayIcon1->PopupMenu = PopupMenu2;
 
     FormCreate();

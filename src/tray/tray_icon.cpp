@@ -141,10 +141,28 @@ void TTrayIcon::SetIcon(HICON icon) {
         DestroyIcon(icon_);
     }
     icon_ = copy;
+    icon_module_ = nullptr;
+    icon_resource_ = 0;
     UpdateIcon();
 }
 
+void TTrayIcon::SetIcon(HINSTANCE module, WORD resource_id) {
+    if (icon_ != nullptr) {
+        DestroyIcon(icon_);
+        icon_ = nullptr;
+    }
+    icon_module_ = module;
+    icon_resource_ = resource_id;
+    UpdateIcon();  // a shown icon changes now, a hidden one when it shows
+}
+
 void TTrayIcon::FillRecord() {
+    if (icon_resource_ != 0) {
+        icon_ = static_cast<HICON>(LoadImageW(icon_module_, MAKEINTRESOURCEW(icon_resource_), IMAGE_ICON,
+                                              GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON), 0));
+        icon_module_ = nullptr;
+        icon_resource_ = 0;
+    }
     data_.hIcon = icon_;
     const std::wstring tip = TrayTip(hint_);
     std::fill(std::begin(data_.szTip), std::end(data_.szTip), L'\0');
@@ -178,8 +196,8 @@ void TTrayIcon::HideIcon() {
 }
 
 void TTrayIcon::UpdateIcon() {
-    FillRecord();
     if (visible_) {
+        FillRecord();
         shell_.NotifyIcon(NIM_MODIFY, data_);
     }
 }

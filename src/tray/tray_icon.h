@@ -82,6 +82,10 @@ public:
     // The icon's image: a copy of the given one, owned here.
     HICON Icon() const { return icon_; }
     void SetIcon(HICON icon);
+    // The image from a resource of the module, loaded at the notification
+    // area's size when the icon is first shown (nothing to load for a
+    // program that is never minimised to the tray).
+    void SetIcon(HINSTANCE module, WORD resource_id);
 
     // Opened by the right button; not owned.
     HMENU PopupMenu = nullptr;
@@ -118,6 +122,8 @@ private:
     bool showing_ = false;  // ShowIcon is minimising the application
     std::string hint_;
     HICON icon_ = nullptr;
+    HINSTANCE icon_module_ = nullptr;  // with icon_resource_: the image still to load
+    WORD icon_resource_ = 0;
     std::unique_ptr<HiddenWindow> window_;
     NOTIFYICONDATAW data_{};
 };

@@ -405,7 +405,8 @@ bool IsDarkMenuItem(HMENU menu, UINT position) {
 }
 
 void PaintMenuBarRest(HWND window) {
-    if ((GetWindowLongW(window, GWL_STYLE) & WS_CHILD) != 0) {
+    // A hidden window (a caption set before the first show) has no bar on screen.
+    if ((GetWindowLongW(window, GWL_STYLE) & WS_CHILD) != 0 || !IsWindowVisible(window)) {
         return;
     }
     const HMENU menu = GetMenu(window);

@@ -387,6 +387,9 @@ void TsMemo::PaintLines(HDC dc, const RECT& client) const {
 }
 
 bool TsMemo::NeedsEdit() const {
+    if (lines_.size() == 1 && lines_.front().empty()) {
+        return false;  // nothing to draw, nothing to measure
+    }
     const MeasuringDc dc(Handle(), Font());
     const OwnRows own = OwnRowsIn(dc.Get());
     return own.text > own.on_view || !DrawnAsTheEditDrawsIn(dc.Get());

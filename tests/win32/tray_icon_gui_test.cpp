@@ -19,6 +19,7 @@
 
 #include "app/application.h"
 #include "app/main_form.h"
+#include "resource.h"
 #include "support/gui_input.h"
 #include "support/program_windows.h"
 #include "support/test_host.h"
@@ -387,6 +388,39 @@ TEST_F(TrayTest, ARightPressOpensTheTrayMenuAboveThePointerWithTheOwnersCommands
     EXPECT_EQ(shell_.Messages(), Messages{NIM_ADD});
 }
 
+TEST_F(TrayTest, AnImageFromTheResourcesIsLoadedAtTheAreasSizeWhenTheIconFirstShows) {
+    MakeTray();
+    const HINSTANCE module = GetModuleHandleW(nullptr);
+    tray_->SetIcon(module, IDI_ORVANTA);
+    // Hidden: nothing loaded, not even when the hint changes.
+    EXPECT_EQ(tray_->Icon(), nullptr);
+    tray_->SetHint("Подсказка");
+    EXPECT_EQ(tray_->Icon(), nullptr);
+    EXPECT_TRUE(shell_.calls.empty());
+
+    Minimise();
+    ASSERT_TRUE(InTray());
+    ASSERT_EQ(shell_.Messages(), Messages{NIM_ADD});
+    ASSERT_NE(tray_->Icon(), nullptr);
+    EXPECT_EQ(shell_.calls[0].icon, tray_->Icon());
+    EXPECT_EQ(shell_.calls[0].tip, L"Подсказка");
+    ICONINFO info{};
+    ASSERT_TRUE(GetIconInfo(tray_->Icon(), &info));
+    BITMAP mask{};
+    GetObjectW(info.hbmMask, sizeof mask, &mask);
+    EXPECT_EQ(mask.bmWidth, GetSystemMetrics(SM_CXSMICON));
+    DeleteObject(info.hbmMask);
+    if (info.hbmColor != nullptr) {
+        DeleteObject(info.hbmColor);
+    }
+
+    // Shown: a new image reaches the shell at once.
+    tray_->SetIcon(module, IDI_ORVANTA);
+    EXPECT_EQ(shell_.Messages(), (Messages{NIM_ADD, NIM_MODIFY}));
+    EXPECT_NE(tray_->Icon(), nullptr);
+    EXPECT_EQ(shell_.calls.back().icon, tray_->Icon());
+}
+
 TEST_F(TrayTest, AHintChangeReachesTheShownIconOnlyAndItsTooltipAtOnce) {
     MakeTray();
     tray_->SetHint("Orvanta");  // its own text: nothing happens
@@ -573,7 +607,7 @@ TEST(MainFormTray, MinimisedIntoTheTrayBroughtBackByASecondStartEndedFromTheTray
     EXPECT_TRUE(tray.ActOnMinimize);
     EXPECT_FALSE(tray.Visible());
     EXPECT_EQ(tray.Hint(), "Orvanta");
-    EXPECT_NE(tray.Icon(), nullptr);  // the program's icon, which this test carries too
+    EXPECT_EQ(tray.Icon(), nullptr);  // the program's icon, loaded when it is first shown
     ASSERT_EQ(tray.PopupMenu, main.PopupMenu2);
     ASSERT_EQ(GetMenuItemCount(tray.PopupMenu), 2);
     wchar_t caption[64];
@@ -593,6 +627,7 @@ TEST(MainFormTray, MinimisedIntoTheTrayBroughtBackByASecondStartEndedFromTheTray
     };
     minimise();
     EXPECT_TRUE(in_tray());
+    EXPECT_NE(tray.Icon(), nullptr);  // which this test carries too
 
     // A second start of the program asks it back into view.
     PostMessageW(main.Handle(), ShowInstanceMessage(), 0, 0);
