@@ -98,6 +98,13 @@ int HoursOf(DayKind kind, bool weekend) {
     return 0;
 }
 
+// The days the rules give a year depend only on the weekday of its
+// 1 January and on whether it is a leap year: 14 kinds of year.
+constexpr std::size_t kRuleYearKinds = 14;
+std::size_t RuleYearKind(int year) {
+    return static_cast<std::size_t>((JanuaryFirst(year) - kFirstDay) % 7 * 2 + (YearIsLeap(year) ? 1 : 0));
+}
+
 // A day of a year as the rules or a table give it, before it becomes an entry.
 struct GivenDay {
     int day_of_year;
@@ -222,31 +229,20 @@ void ProductionCalendar::Build(const std::vector<TableYear>& built_in, const std
         return y;
     };
 
-    // The rule years are the same for every calendar: made once. A year of
-    // the rules depends only on the weekday of its 1 January and on whether
-    // it is a leap year, so the 400 years of the cycle share 14 of them.
-    struct RuleYears {
-        std::vector<Year> kinds;
-        std::vector<const Year*> by_cycle;  // by (year - 1) % 400
-    };
-    static const RuleYears rule_year_kinds = [&] {
-        constexpr int kKinds = 14;
-        RuleYears r;
-        r.kinds.resize(kKinds);  // the buffer a moved vector keeps: the pointers stay good
-        bool made[kKinds] = {};
-        r.by_cycle.reserve(kCycleYears);
-        for (int year = 1; year <= kCycleYears; ++year) {
-            const auto kind =
-                static_cast<std::size_t>((JanuaryFirst(year) - kFirstDay) % 7 * 2 + (YearIsLeap(year) ? 1 : 0));
+    // The rule years are the same for every calendar: made once, one for
+    // each kind of year (RuleYearKind).
+    static const std::vector<Year> rule_years = [&] {
+        std::vector<Year> kinds(kRuleYearKinds);
+        bool made[kRuleYearKinds] = {};
+        for (int year = 1; year <= kCycleYears; ++year) {  // every kind is in the cycle
+            const std::size_t kind = RuleYearKind(year);
             if (!made[kind]) {
-                r.kinds[kind] = make_year(year, RuleDays(year));
+                kinds[kind] = make_year(year, RuleDays(year));
                 made[kind] = true;
             }
-            r.by_cycle.push_back(&r.kinds[kind]);
         }
-        return r;
+        return kinds;
     }();
-    const std::vector<const Year*>& rule_years = rule_year_kinds.by_cycle;
     rule_years_ = &rule_years;
 
     // The table: the built-in years, and the user's over them.
@@ -286,7 +282,7 @@ void ProductionCalendar::Build(const std::vector<TableYear>& built_in, const std
         Sums sums{std::vector<std::int32_t>(kLastYear + 2), std::vector<std::int32_t>(kLastYear + 2)};
         for (int year = 1; year <= kLastYear; ++year) {
             const std::int32_t weekdays = WeekdaysBefore(JanuaryFirst(year + 1)) - WeekdaysBefore(JanuaryFirst(year));
-            const Year& y = *rule_years[static_cast<std::size_t>((year - 1) % kCycleYears)];
+            const Year& y = rule_years[RuleYearKind(year)];
             const auto i = static_cast<std::size_t>(year);
             sums.work[i + 1] = sums.work[i] + weekdays + y.work_change.back();
             sums.hours[i + 1] = sums.hours[i] + 8 * weekdays + y.hours_change.back();
@@ -299,7 +295,7 @@ void ProductionCalendar::Build(const std::vector<TableYear>& built_in, const std
     rule_ranges_.clear();
     int next_rule_year = 1;
     for (const auto& [year, t] : table) {
-        const Year& rules = *rule_years[static_cast<std::size_t>((year - 1) % kCycleYears)];
+        const Year& rules = rule_years[RuleYearKind(year)];
         const Year& y = table_years_[static_cast<std::size_t>(table_index_[static_cast<std::size_t>(year)])];
         work_change[static_cast<std::size_t>(year) + 1] = y.work_change.back() - rules.work_change.back();
         hours_change[static_cast<std::size_t>(year) + 1] = y.hours_change.back() - rules.hours_change.back();
@@ -319,7 +315,7 @@ void ProductionCalendar::Build(const std::vector<TableYear>& built_in, const std
 const ProductionCalendar::Year& ProductionCalendar::YearData(int year) const {
     const std::int16_t index = table_index_[static_cast<std::size_t>(year)];
     return index >= 0 ? table_years_[static_cast<std::size_t>(index)]
-                       : *(*rule_years_)[static_cast<std::size_t>((year - 1) % kCycleYears)];
+                       : (*rule_years_)[RuleYearKind(year)];
 }
 
 namespace {

@@ -128,7 +128,7 @@ private:
     std::int32_t KthWorkingDay(std::int64_t k) const;
     void Build(const std::vector<TableYear>& built_in, const std::vector<TableYear>* user_years);
 
-    const std::vector<const Year*>* rule_years_ = nullptr;  // the 400 years of the Gregorian cycle, by (year - 1) % 400
+    const std::vector<Year>* rule_years_ = nullptr;  // the rules' years, by RuleYearKind
     std::vector<Year> table_years_;
     std::vector<std::int16_t> table_index_;          // by year: its index in table_years_, or -1
     std::vector<std::int32_t> work_before_year_;     // by year, 1 to 10000: working days before 1 January
