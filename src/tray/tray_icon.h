@@ -79,7 +79,8 @@ public:
     const std::string& Hint() const { return hint_; }
     void SetHint(const std::string& hint);
 
-    // The icon's image: a copy of the given one, owned here.
+    // The icon's image, owned here: a copy of the one given, or the
+    // resource's (below) once loaded.
     HICON Icon() const { return icon_; }
     void SetIcon(HICON icon);
     // The image from a resource of the module, loaded at the notification
