@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "app/res/resource.h"
+#include "app/program_icons.h"
 #include "platform/text.h"
 
 namespace orv {
@@ -13,10 +13,10 @@ constexpr UINT_PTR kDayTimer = 1;
 }  // namespace
 
 TApplication::TApplication() {
-    const HINSTANCE instance = GetModuleHandleW(nullptr);
     ui::WindowClassArgs cls;
     cls.name = kApplicationClass;
-    cls.icon = LoadIconW(instance, MAKEINTRESOURCEW(IDI_ORVANTA));
+    cls.icon = LoadProgramIcons().large;
+    cls.small_icon = LoadProgramIcons().small;
     RegisterClassOnce(cls);
 
     ui::WindowArgs args;

@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "app/program_icons.h"
 #include "app/res/resource.h"
 #include "app/statistics_box.h"
 #include "ui/font_cache.h"
@@ -84,9 +85,8 @@ TMainForm::TMainForm(TrayApplication& application, MainFormWindows& windows)
     args.client_width = kClientWidth;
     args.client_height = kClientHeight;
     args.owner = application.TaskbarWindow();  // no taskbar button of its own
-    args.icon = LoadIconW(instance, MAKEINTRESOURCEW(IDI_ORVANTA));
-    args.small_icon = static_cast<HICON>(LoadImageW(instance, MAKEINTRESOURCEW(IDI_ORVANTA), IMAGE_ICON,
-                                                    GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON), 0));
+    args.icon = LoadProgramIcons().large;
+    args.small_icon = LoadProgramIcons().small;
     args.background = GetSysColorBrush(COLOR_BTNFACE);
     args.menu = MainMenu1;
     args.title_button = true;

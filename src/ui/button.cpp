@@ -86,7 +86,7 @@ LRESULT TsButton::HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) {
         default_ = (wparam & 0x0F) == BS_DEFPUSHBUTTON;
         paint::SetStyleBit(Handle(), BS_DEFPUSHBUTTON, default_);
         if (lparam) {
-            InvalidateRect(Handle(), nullptr, FALSE);
+            Invalidate();
         }
         return 0;
     case WM_KEYDOWN:

@@ -8,7 +8,7 @@ CheckControl::CheckControl(bool checked, paint::Glyph glyph, LRESULT dialog_code
 void CheckControl::SetState(bool checked) {
     if (checked_ != checked) {
         checked_ = checked;
-        InvalidateRect(Handle(), nullptr, FALSE);
+        Invalidate();
         if (OnChange) {
             OnChange();
         }

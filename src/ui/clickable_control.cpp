@@ -24,14 +24,14 @@ void ClickableControl::ReportClick() {
 
 void ClickableControl::DpiChanged() {
     font_ = ControlFont(Dpi());
-    InvalidateRect(Handle(), nullptr, FALSE);
+    Invalidate();
 }
 
 LRESULT ClickableControl::HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) {
     switch (message) {
     case WM_SETTEXT: {
         const LRESULT result = DefaultHandling(message, wparam, lparam);
-        InvalidateRect(Handle(), nullptr, FALSE);
+        Invalidate();
         return result;
     }
     case WM_GETFONT:

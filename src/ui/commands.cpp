@@ -68,7 +68,8 @@ void CommandTable::Add(Command command) {
     } else {
         commands_.push_back(std::move(command));
     }
-    RebuildShortcuts();
+    // Made at the next key message, not once for each command added.
+    shortcuts_changed_ = true;
 }
 
 const Command* CommandTable::Find(UINT id) const {
@@ -153,6 +154,7 @@ bool CommandTable::Run(UINT id) {
 }
 
 void CommandTable::RebuildShortcuts() {
+    shortcuts_changed_ = false;
     if (accelerators_ != nullptr) {
         DestroyAcceleratorTable(accelerators_);
         accelerators_ = nullptr;
@@ -169,6 +171,9 @@ void CommandTable::RebuildShortcuts() {
 }
 
 bool CommandTable::Translate(HWND window, MSG& msg) {
+    if (shortcuts_changed_) {
+        RebuildShortcuts();
+    }
     return accelerators_ != nullptr && TranslateAcceleratorW(window, accelerators_, &msg) != 0;
 }
 

@@ -67,6 +67,7 @@ private:
     void RebuildShortcuts();
 
     std::vector<Command> commands_;
+    bool shortcuts_changed_ = false;  // the table is made again at the next key
     std::vector<HMENU> popups_;     // made here, destroyed here unless attached
     std::vector<HMENU> menu_bars_;  // handed to a window, which destroys them
     HACCEL accelerators_ = nullptr;

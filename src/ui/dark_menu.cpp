@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/system_library.h"
+#include "ui/font_cache.h"
 #include "ui/palette.h"
 #include "ui/window.h"
 
@@ -191,14 +192,15 @@ bool Measure(HWND owner, MEASUREITEMSTRUCT& item) {
         return true;
     }
     RefreshMenuFonts(dpi);
-    const HDC dc = GetDC(owner);
-    const HGDIOBJ old_font = SelectObject(dc, MenuFont(dpi, (look.state & MFS_DEFAULT) != 0));
     TEXTMETRICW metrics{};
-    GetTextMetricsW(dc, &metrics);
-    const SIZE caption = TextSize(dc, look.caption, 0);
-    const SIZE shortcut = TextSize(dc, look.shortcut, DT_NOPREFIX);
-    SelectObject(dc, old_font);
-    ReleaseDC(owner, dc);
+    SIZE caption{};
+    SIZE shortcut{};
+    {
+        const MeasuringDc measuring(MenuFont(dpi, (look.state & MFS_DEFAULT) != 0));
+        GetTextMetricsW(measuring.Get(), &metrics);
+        caption = TextSize(measuring.Get(), look.caption, 0);
+        shortcut = TextSize(measuring.Get(), look.shortcut, DT_NOPREFIX);
+    }
 
     if (IsMenuBarOf(owner, menu)) {
         item.itemWidth = static_cast<UINT>(caption.cx + 2 * Scale(kBarPadding, dpi));

@@ -31,7 +31,7 @@ std::wstring WideOf(const std::u32string& text) {
 
 TsDateEdit::TsDateEdit(const Args& args)
     : args_(args), editor_(DateFieldOrderOf(LocaleDateSettings.ShortDatePattern), FieldSeparator()) {
-    RegisterClassOnce({.name = kClassName, .style = CS_DBLCLKS, .cursor = LoadCursorW(nullptr, IDC_IBEAM)});
+    RegisterClassOnce({.name = kClassName, .style = CS_DBLCLKS, .cursor = IDC_IBEAM});
     font_ = ControlFont(WindowDpi(args.parent));
     // The field answers WM_GETTEXT itself; the window keeps no text.
     WindowArgs window = ChildArgs(args, WS_VISIBLE | WS_TABSTOP);
@@ -80,7 +80,7 @@ std::string TsDateEdit::Pattern() const { return std::string(DateFieldPattern(ed
 std::string TsDateEdit::EditMask() const { return std::string(DateFieldMask(editor_.Order())); }
 
 void TsDateEdit::Changed(const std::string& old_text) {
-    InvalidateRect(Handle(), nullptr, FALSE);
+    Invalidate();
     UpdateCaret();
     if (editor_.TextUtf8() != old_text && OnChange) {
         OnChange();
@@ -288,7 +288,7 @@ void TsDateEdit::DpiChanged() {
         UpdateCaret();
         ShowCaret(Handle());
     }
-    InvalidateRect(Handle(), nullptr, FALSE);
+    Invalidate();
 }
 
 void TsDateEdit::LayoutText(HDC dc) const {
@@ -306,9 +306,7 @@ void TsDateEdit::LayoutText(HDC dc) const {
 }
 
 int TsDateEdit::XOf(int position) const {
-    const HDC dc = GetDC(Handle());
-    LayoutText(dc);
-    ReleaseDC(Handle(), dc);
+    LayoutText(MeasuringDc(font_).Get());
     return char_x_[position];
 }
 
@@ -408,12 +406,12 @@ LRESULT TsDateEdit::HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) {
         CreateCaret(Handle(), nullptr, Scale(1, Dpi()), Scale(13, Dpi()));
         UpdateCaret();
         ShowCaret(Handle());
-        InvalidateRect(Handle(), nullptr, FALSE);
+        Invalidate();
         return 0;
     case WM_KILLFOCUS:
         focused_ = false;
         DestroyCaret();
-        InvalidateRect(Handle(), nullptr, FALSE);
+        Invalidate();
         return 0;
     case WM_LBUTTONDOWN:
         if (GetFocus() != Handle()) {
@@ -444,7 +442,7 @@ LRESULT TsDateEdit::HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) {
         Changed(editor_.TextUtf8());
         return 0;
     case WM_ENABLE:
-        InvalidateRect(Handle(), nullptr, FALSE);
+        Invalidate();
         return 0;
     case WM_ERASEBKGND:
         return 1;

@@ -11,7 +11,7 @@ constexpr wchar_t kClassName[] = L"TsEdit";
 }
 
 TsEdit::TsEdit(const Args& args) {
-    RegisterClassOnce({.name = kClassName, .style = CS_DBLCLKS, .cursor = LoadCursorW(nullptr, IDC_IBEAM)});
+    RegisterClassOnce({.name = kClassName, .style = CS_DBLCLKS, .cursor = IDC_IBEAM});
     black_ = CreateSolidBrush(palette::kBlack);
     // The field itself is the tab stop; the focus it gets goes on to the
     // EDIT, which holds the text.
@@ -63,7 +63,7 @@ void TsEdit::ApplyFont() {
 void TsEdit::DpiChanged() {
     ApplyFont();
     LayoutEdit();
-    InvalidateRect(Handle(), nullptr, FALSE);
+    Invalidate();
 }
 
 void TsEdit::LayoutEdit() {
@@ -73,14 +73,8 @@ void TsEdit::LayoutEdit() {
     RECT client{};
     GetClientRect(Handle(), &client);
     // The EDIT as high as one line, centred inside a two-pixel border.
-    const HDC dc = GetDC(edit_);
-    const HGDIOBJ old = SelectObject(dc, font_);
-    TEXTMETRICW tm{};
-    GetTextMetricsW(dc, &tm);
-    SelectObject(dc, old);
-    ReleaseDC(edit_, dc);
     const int border = Scale(2, Dpi());
-    int height = tm.tmHeight;
+    int height = MeasuringDc(font_).RowHeight();
     const int room = client.bottom - 2 * border;
     if (height > room) {
         height = room;
@@ -114,7 +108,7 @@ LRESULT TsEdit::HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) {
         return 0;
     case WM_ENABLE:
         EnableWindow(edit_, static_cast<BOOL>(wparam));
-        InvalidateRect(Handle(), nullptr, FALSE);
+        Invalidate();
         return 0;
     case WM_SIZE:
         LayoutEdit();
@@ -135,7 +129,7 @@ LRESULT TsEdit::HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) {
             case EN_SETFOCUS:
             case EN_KILLFOCUS:
                 focused_ = HIWORD(wparam) == EN_SETFOCUS;
-                InvalidateRect(Handle(), nullptr, FALSE);
+                Invalidate();
                 paint::NotifyParent(Handle(), HIWORD(wparam));
                 return 0;
             default:

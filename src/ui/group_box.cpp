@@ -56,12 +56,9 @@ std::optional<LRESULT> HandleGroupFrameMessage(HWND hwnd, UINT message, WPARAM w
 
 int GroupFrameWidthFor(const std::string& caption) {
     const std::wstring text = platform::Widen(caption);
-    const HDC dc = GetDC(nullptr);
-    const HGDIOBJ old = SelectObject(dc, ControlFont(kLayoutDpi));
     SIZE size{};
-    GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &size);
-    SelectObject(dc, old);
-    ReleaseDC(nullptr, dc);
+    GetTextExtentPoint32W(MeasuringDc(ControlFont(kLayoutDpi)).Get(), text.c_str(), static_cast<int>(text.size()),
+                          &size);
     // As paint::GroupFrame lays the caption out: 8 pixels in, 2 of padding
     // after the text, inside the frame's 2-pixel edge; then 4 to spare.
     return 8 + size.cx + 2 + 2 + 4;

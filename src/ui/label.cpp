@@ -31,12 +31,9 @@ void TsLabel::Place() {
     RECT r{Scale(layout96_.left, dpi), Scale(layout96_.top, dpi), Scale(layout96_.right, dpi),
            Scale(layout96_.bottom, dpi)};
     const std::wstring text = paint::CaptionOf(Handle());
-    const HDC dc = GetDC(Handle());
-    const HGDIOBJ old = SelectObject(dc, font_);
     RECT need{0, 0, 0, 0};
-    DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &need, DT_CALCRECT | DT_SINGLELINE | DT_NOPREFIX);
-    SelectObject(dc, old);
-    ReleaseDC(Handle(), dc);
+    DrawTextW(MeasuringDc(font_).Get(), text.c_str(), static_cast<int>(text.size()), &need,
+              DT_CALCRECT | DT_SINGLELINE | DT_NOPREFIX);
     const int extra = need.right - (r.right - r.left);
     if (extra > 0) {
         switch (alignment_) {
@@ -73,14 +70,14 @@ void TsLabel::SetText(const std::string& text) {
 void TsLabel::SetTextColor(COLORREF color) {
     if (color != text_color_) {
         text_color_ = color;
-        InvalidateRect(Handle(), nullptr, FALSE);
+        Invalidate();
     }
 }
 
 void TsLabel::SetAlignment(Alignment alignment) {
     if (alignment != alignment_) {
         alignment_ = alignment;
-        InvalidateRect(Handle(), nullptr, FALSE);
+        Invalidate();
     }
 }
 
@@ -89,7 +86,7 @@ void TsLabel::DpiChanged() {
     if (fit_text_) {
         Place();
     }
-    InvalidateRect(Handle(), nullptr, FALSE);
+    Invalidate();
 }
 
 UINT TsLabel::DrawFlags() const {
@@ -134,11 +131,11 @@ LRESULT TsLabel::HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) {
         if (fit_text_) {
             Place();
         }
-        InvalidateRect(Handle(), nullptr, FALSE);
+        Invalidate();
         return result;
     }
     case WM_ENABLE:
-        InvalidateRect(Handle(), nullptr, FALSE);
+        Invalidate();
         return 0;
     case WM_GETFONT:
         return reinterpret_cast<LRESULT>(font_);

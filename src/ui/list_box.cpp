@@ -135,7 +135,7 @@ void TsListBox::Select(int index) {
     }
     if (index != selected_) {
         selected_ = index;
-        InvalidateRect(Handle(), nullptr, FALSE);
+        Invalidate();
     }
     if (index >= 0) {
         EnsureVisible(index);
@@ -166,7 +166,7 @@ void TsListBox::SetTopIndex(int index) {
     index = std::clamp(index, 0, last_top);
     if (index != top_) {
         top_ = index;
-        InvalidateRect(Handle(), nullptr, FALSE);
+        Invalidate();
     }
     SetScrollPos(Handle(), SB_VERT, top_, TRUE);
 }
@@ -189,7 +189,7 @@ void TsListBox::TakeDpiSizes(int dpi) {
 void TsListBox::DpiChanged() {
     TakeDpiSizes(Dpi());
     UpdateScrollBar();  // the rows that fit changed
-    InvalidateRect(Handle(), nullptr, FALSE);
+    Invalidate();
 }
 
 void TsListBox::UpdateScrollBar() {
@@ -208,7 +208,7 @@ void TsListBox::UpdateScrollBar() {
 
 void TsListBox::Changed() {
     UpdateScrollBar();
-    InvalidateRect(Handle(), nullptr, FALSE);
+    Invalidate();
 }
 
 RECT TsListBox::ItemRect(int index) const {
@@ -558,7 +558,7 @@ LRESULT TsListBox::HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) {
     case WM_SETFOCUS:
     case WM_KILLFOCUS:
         focused_ = message == WM_SETFOCUS;
-        InvalidateRect(Handle(), nullptr, FALSE);
+        Invalidate();
         RedrawWindow(Handle(), nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE);
         paint::NotifyParent(Handle(), focused_ ? LBN_SETFOCUS : LBN_KILLFOCUS);
         return 0;
@@ -567,7 +567,7 @@ LRESULT TsListBox::HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) {
         return 0;
     case WM_SIZE:
         UpdateScrollBar();
-        InvalidateRect(Handle(), nullptr, FALSE);
+        Invalidate();
         return 0;
     case WM_KEYDOWN:
         // The other keys keep their default handling (the context-menu keys).

@@ -13,34 +13,9 @@ namespace orv::ui {
 namespace {
 constexpr wchar_t kClassName[] = L"TsMemo";
 
-// A window's DC with a font chosen, for measuring text in that font.
-class MeasuringDc {
-public:
-    MeasuringDc(HWND hwnd, HGDIOBJ font) : hwnd_(hwnd), dc_(GetDC(hwnd)), old_(SelectObject(dc_, font)) {}
-    ~MeasuringDc() {
-        SelectObject(dc_, old_);
-        ReleaseDC(hwnd_, dc_);
-    }
-    MeasuringDc(const MeasuringDc&) = delete;
-    MeasuringDc& operator=(const MeasuringDc&) = delete;
-
-    HDC Get() const { return dc_; }
-    // The height of a row of text.
-    int RowHeight() const {
-        TEXTMETRICW tm{};
-        GetTextMetricsW(dc_, &tm);
-        return tm.tmHeight > 0 ? tm.tmHeight : 1;
-    }
-
-private:
-    HWND hwnd_;
-    HDC dc_;
-    HGDIOBJ old_;
-};
-
 // The height of a row of the EDIT's text, and how many whole rows it shows.
 int RowHeightOf(HWND edit) {
-    return MeasuringDc(edit, reinterpret_cast<HGDIOBJ>(SendMessageW(edit, WM_GETFONT, 0, 0))).RowHeight();
+    return MeasuringDc(reinterpret_cast<HGDIOBJ>(SendMessageW(edit, WM_GETFONT, 0, 0))).RowHeight();
 }
 
 int RowsOnViewOf(HWND edit) {
@@ -104,7 +79,7 @@ TsMemo::TsMemo(const Args& args)
     : background_(args.background), text_color_(args.text_color), font_height_(args.font_height) {
     WindowClassArgs cls;
     cls.name = kClassName;
-    cls.cursor = LoadCursorW(nullptr, IDC_IBEAM);  // the EDIT's, over the lines it will hold
+    cls.cursor = IDC_IBEAM;  // the EDIT's, over the lines it will hold
     RegisterClassOnce(cls);
     background_brush_ = CreateSolidBrush(background_);
 
@@ -247,11 +222,11 @@ void TsMemo::ReplaceKeepingView(std::size_t begin, std::size_t end, const std::w
 }
 
 int TsMemo::RowHeight() const {
-    return edit_ != nullptr ? RowHeightOf(edit_) : MeasuringDc(Handle(), Font()).RowHeight();
+    return edit_ != nullptr ? RowHeightOf(edit_) : MeasuringDc(Font()).RowHeight();
 }
 
 int TsMemo::RowsOnView() const {
-    return edit_ != nullptr ? RowsOnViewOf(edit_) : OwnRowsIn(MeasuringDc(Handle(), Font()).Get()).on_view;
+    return edit_ != nullptr ? RowsOnViewOf(edit_) : OwnRowsIn(MeasuringDc(Font()).Get()).on_view;
 }
 
 int TsMemo::FirstVisibleRow() const {
@@ -260,7 +235,7 @@ int TsMemo::FirstVisibleRow() const {
 
 bool TsMemo::LastRowOnView() const {
     if (edit_ == nullptr) {
-        const OwnRows own = OwnRowsIn(MeasuringDc(Handle(), Font()).Get());
+        const OwnRows own = OwnRowsIn(MeasuringDc(Font()).Get());
         return own.on_view >= own.text;  // from the first row
     }
     const int rows = static_cast<int>(SendMessageW(edit_, EM_GETLINECOUNT, 0, 0));
@@ -269,7 +244,7 @@ bool TsMemo::LastRowOnView() const {
 
 bool TsMemo::TextTallerThanView() const {
     if (edit_ == nullptr) {
-        const OwnRows own = OwnRowsIn(MeasuringDc(Handle(), Font()).Get());
+        const OwnRows own = OwnRowsIn(MeasuringDc(Font()).Get());
         return own.text > own.on_view;
     }
     RECT format{};
@@ -390,20 +365,20 @@ bool TsMemo::NeedsEdit() const {
     if (lines_.size() == 1 && lines_.front().empty()) {
         return false;  // nothing to draw, nothing to measure
     }
-    const MeasuringDc dc(Handle(), Font());
+    const MeasuringDc dc(Font());
     const OwnRows own = OwnRowsIn(dc.Get());
     return own.text > own.on_view || !DrawnAsTheEditDrawsIn(dc.Get());
 }
 
 void TsMemo::FitWithoutEdit() {
-    InvalidateRect(Handle(), nullptr, FALSE);
+    Invalidate();
     if (NeedsEdit()) {
         MakeEdit();
     }
 }
 
 void TsMemo::AfterChangeWithoutEdit(bool keep_last_row_on_view) {
-    InvalidateRect(Handle(), nullptr, FALSE);
+    Invalidate();
     if (OnChange) {
         OnChange();  // may ask for the scroll bar, which makes the EDIT
     }

@@ -98,10 +98,8 @@ int LabelWidth(HDC dc, HFONT font, const std::string& text) {
 
 // The width of the wider of two labels in the given font.
 int LabelWidth(HFONT font, const char* a, const char* b) {
-    const HDC dc = GetDC(nullptr);
-    const int widest = std::max(LabelWidth(dc, font, a), LabelWidth(dc, font, b));
-    ReleaseDC(nullptr, dc);
-    return widest;
+    const MeasuringDc measuring(font);
+    return std::max(LabelWidth(measuring.Get(), font, a), LabelWidth(measuring.Get(), font, b));
 }
 
 }  // namespace
@@ -135,7 +133,7 @@ void TsMonthCalendar::TakeDpiSizes(int dpi) {
 
 void TsMonthCalendar::DpiChanged() {
     TakeDpiSizes(Dpi());
-    InvalidateRect(Handle(), nullptr, FALSE);
+    Invalidate();
 }
 
 TsMonthCalendar::~TsMonthCalendar() {
@@ -268,7 +266,7 @@ TsMonthCalendar::Part TsMonthCalendar::PartAt(POINT client) const {
 
 void TsMonthCalendar::Apply(const CalendarOutcome& outcome) {
     if (outcome.changed()) {
-        InvalidateRect(Handle(), nullptr, FALSE);
+        Invalidate();
         for (int i = 0; i < outcome.changes; ++i) {
             if (OnChange) OnChange();
         }
@@ -287,7 +285,7 @@ void TsMonthCalendar::OnButtonDown(POINT client) {
     }
     pressed_ = part;
     SetCapture(Handle());
-    InvalidateRect(Handle(), nullptr, FALSE);
+    Invalidate();
 }
 
 void TsMonthCalendar::OnButtonUp(POINT client) {
@@ -296,7 +294,7 @@ void TsMonthCalendar::OnButtonUp(POINT client) {
     if (GetCapture() == Handle()) {
         ReleaseCapture();
     }
-    InvalidateRect(Handle(), nullptr, FALSE);
+    Invalidate();
     const Part released = PartAt(client);
     SyncFirstWeekday();
     switch (pressed) {
@@ -409,7 +407,7 @@ void TsMonthCalendar::SetHot(Part part) {
         return;
     }
     hot_ = shown;
-    InvalidateRect(Handle(), nullptr, FALSE);
+    Invalidate();
 }
 
 bool TsMonthCalendar::LeaveWatched() const {
@@ -567,7 +565,7 @@ void TsMonthCalendar::PaintMark(HDC dc, const RECT& cell, DayMark mark) {
 void TsMonthCalendar::SetDayLooks(const DayLooks* looks) {
     looks_ = looks;
     ++looks_generation_;
-    InvalidateRect(Handle(), nullptr, FALSE);
+    Invalidate();
 }
 
 void TsMonthCalendar::SyncTooltipTools(const MonthLayout& layout) {
@@ -702,7 +700,7 @@ LRESULT TsMonthCalendar::HandleMessage(UINT message, WPARAM wparam, LPARAM lpara
     case WM_SETFOCUS:
     case WM_KILLFOCUS:
     case WM_SETTINGCHANGE:
-        InvalidateRect(Handle(), nullptr, FALSE);
+        Invalidate();
         return DefaultHandling(message, wparam, lparam);
     case WM_GETDLGCODE:
         return DLGC_WANTARROWS | DLGC_WANTCHARS;
@@ -745,7 +743,7 @@ LRESULT TsMonthCalendar::HandleMessage(UINT message, WPARAM wparam, LPARAM lpara
     case WM_CAPTURECHANGED:
         if (reinterpret_cast<HWND>(lparam) != Handle() && pressed_ != Part::None) {
             pressed_ = Part::None;
-            InvalidateRect(Handle(), nullptr, FALSE);
+            Invalidate();
         }
         return 0;
     case WM_RBUTTONDOWN:

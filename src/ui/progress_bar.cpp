@@ -23,14 +23,14 @@ TsProgressBar::~TsProgressBar() {
 void TsProgressBar::SetMaximum(int maximum) {
     maximum_ = std::max(1, maximum);
     position_ = std::min(position_, maximum_);
-    InvalidateRect(Handle(), nullptr, FALSE);
+    Invalidate();
 }
 
 void TsProgressBar::SetPosition(int position) {
     const int clamped = std::clamp(position, 0, maximum_);
     if (clamped != position_) {
         position_ = clamped;
-        InvalidateRect(Handle(), nullptr, FALSE);
+        Invalidate();
     }
 }
 

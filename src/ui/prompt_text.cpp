@@ -7,6 +7,7 @@
 
 #include "platform/text.h"
 #include "ui/control_paint.h"
+#include "ui/font_cache.h"
 #include "ui/message_box.h"
 #include "ui/program_modal.h"
 
@@ -96,18 +97,12 @@ int PromptLines(HWND dialog, const std::wstring& prompt) {
     if (prompt.empty()) {
         return 1;
     }
-    const HWND label = GetDlgItem(dialog, L::kPromptId);
     const RECT width = DialogRect(dialog, 0, 0, L::kTextWidth, L::kLineHeight);
-    const HDC dc = GetDC(label);
-    const HGDIOBJ old = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(dialog, WM_GETFONT, 0, 0)));
-    TEXTMETRICW tm{};
-    GetTextMetricsW(dc, &tm);
+    const MeasuringDc measuring(reinterpret_cast<HFONT>(SendMessageW(dialog, WM_GETFONT, 0, 0)));
     RECT r{0, 0, width.right, 0};
-    DrawTextW(dc, prompt.c_str(), static_cast<int>(prompt.size()), &r,
+    DrawTextW(measuring.Get(), prompt.c_str(), static_cast<int>(prompt.size()), &r,
               DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX | DT_EXPANDTABS);
-    SelectObject(dc, old);
-    ReleaseDC(label, dc);
-    const int line = std::max<int>(1, tm.tmHeight);
+    const int line = measuring.RowHeight();
     return std::max(1, static_cast<int>((r.bottom + line - 1) / line));
 }
 

@@ -88,7 +88,7 @@ LRESULT TsRadioGroup::HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) 
         for (auto& item : items_) {
             EnableWindow(item->Handle(), static_cast<BOOL>(wparam));
         }
-        InvalidateRect(Handle(), nullptr, FALSE);
+        Invalidate();
         return 0;
     default:
         break;

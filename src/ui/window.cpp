@@ -21,6 +21,13 @@ HWND g_previous_active_form = nullptr;
 // The property a top-level window keeps its DPI in.
 constexpr wchar_t kDpiProperty[] = L"Orvanta.Dpi";
 thread_local int t_layout_dpi = 0;  // 0: the system DPI
+// The last window's kept DPI, read without asking the system for the
+// property again (a layout asks for it once for each control and size).
+struct KeptDpi {
+    HWND root = nullptr;
+    int dpi = 0;
+};
+thread_local KeptDpi t_kept_dpi;
 
 // user32 functions that older systems lack, looked up once.
 template <class Fn>
@@ -33,6 +40,21 @@ Fn User32Function(const char* name) {
 }
 
 using GetDpiForWindowFn = UINT(WINAPI*)(HWND);
+using GetDpiForSystemFn = UINT(WINAPI*)();
+
+// A system cursor by its id (IDC_ARROW, ...). The system shares these, so
+// the ones the controls use are looked up once.
+HCURSOR SystemCursor(const wchar_t* id) {
+    if (id == IDC_ARROW) {
+        static const HCURSOR arrow = LoadCursorW(nullptr, IDC_ARROW);
+        return arrow;
+    }
+    if (id == IDC_IBEAM) {
+        static const HCURSOR ibeam = LoadCursorW(nullptr, IDC_IBEAM);
+        return ibeam;
+    }
+    return LoadCursorW(nullptr, id);
+}
 using GetSystemMetricsForDpiFn = int(WINAPI*)(int, UINT);
 
 }  // namespace
@@ -98,7 +120,7 @@ void Window::RegisterClassOnce(const WindowClassArgs& args) {
     wc.hInstance = instance;
     wc.hIcon = args.icon;
     wc.hIconSm = args.small_icon;
-    wc.hCursor = args.cursor ? args.cursor : LoadCursorW(nullptr, IDC_ARROW);
+    wc.hCursor = SystemCursor(args.cursor != nullptr ? args.cursor : IDC_ARROW);
     wc.hbrBackground = args.background;
     wc.lpszClassName = args.name;
     if (!RegisterClassExW(&wc)) {
@@ -119,6 +141,12 @@ void Window::CreateOf(const wchar_t* class_name, const WindowArgs& args) {
     }
 }
 
+void Window::Invalidate() const {
+    if (IsWindowVisible(hwnd_)) {
+        InvalidateRect(hwnd_, nullptr, FALSE);
+    }
+}
+
 LRESULT Window::HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) {
     return DefaultHandling(message, wparam, lparam);
 }
@@ -128,6 +156,9 @@ LRESULT Window::DefaultHandling(UINT message, WPARAM wparam, LPARAM lparam) {
 }
 
 LRESULT CALLBACK Window::Dispatch(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
+    if (message == WM_NCDESTROY && t_kept_dpi.root == hwnd) {
+        t_kept_dpi = {};  // also when the object let go of the window first
+    }
     auto* self = reinterpret_cast<Window*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
     if (self == nullptr && message == WM_NCCREATE) {
         self = static_cast<Window*>(reinterpret_cast<CREATESTRUCTW*>(lparam)->lpCreateParams);
@@ -184,6 +215,12 @@ LRESULT CALLBACK Window::Dispatch(HWND hwnd, UINT message, WPARAM wparam, LPARAM
 
 int SystemDpi() {
     static const int dpi = [] {
+        const auto get_dpi_for_system = User32Function<GetDpiForSystemFn>("GetDpiForSystem");
+        if (get_dpi_for_system != nullptr) {
+            if (const UINT value = get_dpi_for_system(); value > 0) {
+                return static_cast<int>(value);
+            }
+        }
         const HDC screen = GetDC(nullptr);
         const int value = GetDeviceCaps(screen, LOGPIXELSY);
         ReleaseDC(nullptr, screen);
@@ -197,7 +234,13 @@ int WindowDpi(HWND hwnd) {
     if (root == nullptr) {
         return SystemDpi();
     }
+    if (root == t_kept_dpi.root) {
+        return t_kept_dpi.dpi;
+    }
     if (const auto kept = reinterpret_cast<INT_PTR>(GetPropW(root, kDpiProperty)); kept > 0) {
+        if (GetWindowThreadProcessId(root, nullptr) == GetCurrentThreadId()) {
+            t_kept_dpi = {root, static_cast<int>(kept)};  // its thread is the one that changes it
+        }
         return static_cast<int>(kept);
     }
     static const auto get_dpi_for_window = User32Function<GetDpiForWindowFn>("GetDpiForWindow");
@@ -211,6 +254,11 @@ int WindowDpi(HWND hwnd) {
 
 void SetWindowDpi(HWND top_level, int dpi) {
     SetPropW(top_level, kDpiProperty, reinterpret_cast<HANDLE>(static_cast<INT_PTR>(dpi)));
+    if (GetWindowThreadProcessId(top_level, nullptr) == GetCurrentThreadId()) {
+        t_kept_dpi = {top_level, dpi};
+    } else if (t_kept_dpi.root == top_level) {
+        t_kept_dpi = {};
+    }
 }
 
 int NewFormDpi() {

@@ -37,7 +37,7 @@ struct WindowClassArgs {
     UINT style = CS_DBLCLKS;
     HICON icon = nullptr;
     HICON small_icon = nullptr;
-    HCURSOR cursor = nullptr;  // nullptr: the arrow
+    const wchar_t* cursor = IDC_ARROW;  // one of the system's, loaded when the class is registered
     HBRUSH background = nullptr;
 };
 
@@ -87,6 +87,9 @@ protected:
     virtual void DpiChanged() {}
     // The DPI this window is laid out at: that of its top-level window.
     int Dpi() const;
+    // The client area to be painted again. Nothing while the window is not
+    // on screen: it is painted whole when it shows.
+    void Invalidate() const;
     // Whether this window counts as a form when it is a top-level window.
     virtual bool IsForm() const { return true; }
     // A top-level window's look at a message bound for it or its controls.
