@@ -35,6 +35,9 @@ void TApplication::ShowTaskbarButton() {
 }
 
 void TApplication::SetTitle(const std::string& title) {
+    if (title == Title()) {
+        return;  // the window has it already: no need to ask the system
+    }
     SetWindowTextW(Handle(), platform::Widen(title).c_str());
 }
 

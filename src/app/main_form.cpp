@@ -5,6 +5,7 @@
 #include "app/program_icons.h"
 #include "app/res/resource.h"
 #include "app/statistics_box.h"
+#include "ui/control_paint.h"
 #include "ui/font_cache.h"
 #include "ui/palette.h"
 #include "platform/text.h"
@@ -81,6 +82,7 @@ TMainForm::TMainForm(TrayApplication& application, MainFormWindows& windows)
     const HINSTANCE instance = GetModuleHandleW(nullptr);
     ui::FormArgs args;
     args.class_name = kMainFormClass;
+    args.caption = kMainFormCaption;
     args.style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPCHILDREN;
     args.client_width = kClientWidth;
     args.client_height = kClientHeight;
@@ -141,6 +143,20 @@ void TMainForm::DeclareCommands() {
 }
 
 void TMainForm::BuildControls() {
+    // The fields lie on the calendars: made first, they are above them in
+    // the z-order (the Tab order is the form's own).
+    ui::TsDateEdit::Args edit;
+    edit.parent = Handle();
+    edit.weekends = ui::kSaturdayBit | ui::kSundayBit;
+    edit.id = kDateEdit1Id;
+    edit.x = 120;
+    edit.y = kDateEditTop;
+    sDateEdit1 = std::make_unique<ui::TsDateEdit>(edit);
+    edit.id = kDateEdit2Id;
+    edit.x = 312;
+    edit.show_today_btn = false;
+    sDateEdit2 = std::make_unique<ui::TsDateEdit>(edit);
+
     ui::TsMonthCalendar::Args cal;
     cal.parent = Handle();
     cal.show_today_btn = true;
@@ -165,21 +181,6 @@ void TMainForm::BuildControls() {
     memo.height = kClientHeight;
     DateM = std::make_unique<ui::TsMemo>(memo);
 
-    ui::TsDateEdit::Args edit;
-    edit.parent = Handle();
-    edit.weekends = ui::kSaturdayBit | ui::kSundayBit;
-    edit.id = kDateEdit1Id;
-    edit.x = 120;
-    edit.y = kDateEditTop;
-    sDateEdit1 = std::make_unique<ui::TsDateEdit>(edit);
-    edit.id = kDateEdit2Id;
-    edit.x = 312;
-    edit.show_today_btn = false;
-    sDateEdit2 = std::make_unique<ui::TsDateEdit>(edit);
-    // The fields lie on the calendars: above them in the z-order.
-    SetWindowPos(sDateEdit1->Handle(), HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-    SetWindowPos(sDateEdit2->Handle(), HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-
     day_looks_ = std::make_unique<ProductionDayLooks>(windows_.WorkingDays());
     Calendar1->SetDayLooks(day_looks_.get());
     Calendar2->SetDayLooks(day_looks_.get());
@@ -193,7 +194,12 @@ void TMainForm::BuildControls() {
 }
 
 void TMainForm::FormCreate() {
-    SetWindowTextW(Handle(), platform::Widen(kMainFormCaption).c_str());
+    // The window is made with it (a caption set afterwards is one more
+    // round trip to the system before the window shows).
+    const std::wstring caption = platform::Widen(kMainFormCaption);
+    if (ui::paint::CaptionOf(Handle()) != caption) {
+        SetWindowTextW(Handle(), caption.c_str());
+    }
 }
 
 void TMainForm::RefreshSpanReport() {

@@ -101,9 +101,10 @@ int HoursOf(DayKind kind, bool weekend) {
 // The days the rules give a year depend only on the weekday of its
 // 1 January and on whether it is a leap year: 14 kinds of year.
 constexpr std::size_t kRuleYearKinds = 14;
-std::size_t RuleYearKind(int year) {
-    return static_cast<std::size_t>((JanuaryFirst(year) - kFirstDay) % 7 * 2 + (YearIsLeap(year) ? 1 : 0));
+std::size_t RuleYearKind(std::int32_t january_first, bool leap) {
+    return static_cast<std::size_t>((january_first - kFirstDay) % 7 * 2 + (leap ? 1 : 0));
 }
+std::size_t RuleYearKind(int year) { return RuleYearKind(JanuaryFirst(year), YearIsLeap(year)); }
 
 // A day of a year as the rules or a table give it, before it becomes an entry.
 struct GivenDay {
@@ -195,9 +196,12 @@ void ProductionCalendar::Build(const std::vector<TableYear>& built_in, const std
     std::unordered_map<std::string, std::uint32_t> note_index;
     for (std::uint32_t i = 0; i < notes_.size(); ++i) note_index.emplace(notes_[i], i);
     const auto note = [&](const std::string& text) {
-        const auto [it, added] = note_index.emplace(text, static_cast<std::uint32_t>(notes_.size()));
-        if (added) notes_.push_back(text);
-        return it->second;
+        // Most notes repeat from year to year: found without making a key.
+        if (const auto known = note_index.find(text); known != note_index.end()) return known->second;
+        const auto index = static_cast<std::uint32_t>(notes_.size());
+        note_index.emplace(text, index);
+        notes_.push_back(text);
+        return index;
     };
 
     const auto make_year = [](int year, const std::vector<GivenDay>& days) {
@@ -260,6 +264,7 @@ void ProductionCalendar::Build(const std::vector<TableYear>& built_in, const std
     for (const auto& [year, t] : table) {
         const std::int32_t first = JanuaryFirst(year);
         std::vector<GivenDay> days;
+        days.reserve(t->days.size());
         for (const TableDay& d : t->days) {
             const std::int32_t day = detail::DayNumber(static_cast<std::uint32_t>(year),
                                                        static_cast<std::uint32_t>(d.month),
@@ -280,12 +285,19 @@ void ProductionCalendar::Build(const std::vector<TableYear>& built_in, const std
     };
     static const Sums rule_sums = [] {
         Sums sums{std::vector<std::int32_t>(kLastYear + 2), std::vector<std::int32_t>(kLastYear + 2)};
-        for (int year = 1; year <= kLastYear; ++year) {
-            const std::int32_t weekdays = WeekdaysBefore(JanuaryFirst(year + 1)) - WeekdaysBefore(JanuaryFirst(year));
-            const Year& y = rule_years[RuleYearKind(year)];
+        std::int32_t january_first = JanuaryFirst(1);
+        std::int32_t weekdays_before = WeekdaysBefore(january_first);
+        for (int year = 1; year <= kLastYear; ++year) {  // from one 1 January to the next
+            const bool leap = YearIsLeap(year);
+            const std::int32_t next = january_first + (leap ? 366 : 365);
+            const std::int32_t weekdays_before_next = WeekdaysBefore(next);
+            const std::int32_t weekdays = weekdays_before_next - weekdays_before;
+            const Year& y = rule_years[RuleYearKind(january_first, leap)];
             const auto i = static_cast<std::size_t>(year);
             sums.work[i + 1] = sums.work[i] + weekdays + y.work_change.back();
             sums.hours[i + 1] = sums.hours[i] + 8 * weekdays + y.hours_change.back();
+            january_first = next;
+            weekdays_before = weekdays_before_next;
         }
         return sums;
     }();

@@ -88,18 +88,19 @@ void Form::CreateForm(const FormArgs& args) {
     w.x = (GetSystemMetrics(SM_CXSCREEN) - w.width) / 2;
     w.y = (GetSystemMetrics(SM_CYSCREEN) - w.height) / 2;
     w.parent = args.owner;  // the owner of a top-level window
-    CreateOf(args.class_name, w);
-    SetWindowDpi(Handle(), CreatedFormDpi(Handle()));
+    if (args.menu != nullptr) {
+        // Given with the window, the menu bar is laid out with the frame
+        // (SetMenu afterwards would lay the frame out a second time).
+        MakeMenuDark(args.menu);
+        w.id = reinterpret_cast<UINT_PTR>(args.menu);
+    }
+    CreateOf(args.class_name, w);  // keeps its DPI from WM_NCCREATE on
 
     skin_provider_ = std::make_unique<TsSkinProvider>(Handle());
     skin_provider_->TitleButton = args.title_button;
     skin_provider_->ScreenSnap = args.screen_snap;
     dialog_keys_ = args.dialog_keys;
 
-    if (args.menu != nullptr) {
-        MakeMenuDark(args.menu);
-        SetMenu(Handle(), args.menu);
-    }
     FitClientArea();
 }
 
@@ -181,6 +182,11 @@ void Form::MoveToDpi(int dpi, const RECT& suggested) {
 }
 
 LRESULT Form::HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) {
+    if (message == WM_NCCREATE) {
+        // From the first message on: the menu bar is measured while the
+        // window is made.
+        SetWindowDpi(Handle(), CreatedFormDpi(Handle()));
+    }
     if (message == WM_DPICHANGED && lparam != 0 && LOWORD(wparam) > 0) {
         MoveToDpi(LOWORD(wparam), *reinterpret_cast<const RECT*>(lparam));
         return 0;
