@@ -448,6 +448,31 @@ TEST_F(SmallControlsTest, TabFollowsCreationOrderThroughGroupBoxChildren) {
 
 // ------------------------------------------------------------ creation and fonts
 
+// A control changed while its window is hidden is not invalidated then; the
+// window's showing paints it whole, in its new state.
+TEST_F(SmallControlsTest, AControlChangedWhileHiddenShowsItsNewStateWhenItsWindowShows) {
+    const HWND h = host_->Handle();
+    RECT box{};
+    GetClientRect(check1_->Handle(), &box);
+    const auto pixels = [&] {
+        PumpMessages(100);
+        return test::CapturePixels(check1_->Handle(), box);
+    };
+    const std::vector<std::uint32_t> unchecked = pixels();
+
+    ShowWindow(h, SW_HIDE);
+    PumpMessages(50);
+    check1_->SetChecked(true);
+    ShowWindow(h, SW_SHOW);
+    test::Activate(h);
+    const std::vector<std::uint32_t> shown = pixels();
+
+    RedrawWindow(h, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    const std::vector<std::uint32_t> repainted = pixels();
+    EXPECT_NE(shown, unchecked) << "the check does not show";
+    EXPECT_EQ(shown, repainted) << "the first paint after showing differs from a full repaint";
+}
+
 TEST_F(SmallControlsTest, ControlsCreatedDisabledStartDisabled) {
     const HWND h = host_->Handle();
     const ui::ControlArgs off{.parent = h, .id = 40, .x = 0, .y = 0, .width = 40, .height = 20, .enabled = false};
