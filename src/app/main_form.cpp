@@ -5,7 +5,6 @@
 #include "app/program_icons.h"
 #include "app/res/resource.h"
 #include "app/statistics_box.h"
-#include "ui/control_paint.h"
 #include "ui/font_cache.h"
 #include "ui/palette.h"
 #include "platform/text.h"
@@ -82,7 +81,6 @@ TMainForm::TMainForm(TrayApplication& application, MainFormWindows& windows)
     const HINSTANCE instance = GetModuleHandleW(nullptr);
     ui::FormArgs args;
     args.class_name = kMainFormClass;
-    args.caption = kMainFormCaption;
     args.style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPCHILDREN;
     args.client_width = kClientWidth;
     args.client_height = kClientHeight;
@@ -194,12 +192,7 @@ void TMainForm::BuildControls() {
 }
 
 void TMainForm::FormCreate() {
-    // The window is made with it (a caption set afterwards is one more
-    // round trip to the system before the window shows).
-    const std::wstring caption = platform::Widen(kMainFormCaption);
-    if (ui::paint::CaptionOf(Handle()) != caption) {
-        SetWindowTextW(Handle(), caption.c_str());
-    }
+    SetWindowTextW(Handle(), platform::Widen(kMainFormCaption).c_str());
 }
 
 void TMainForm::RefreshSpanReport() {

@@ -41,6 +41,7 @@ Fn User32Function(const char* name) {
 
 using GetDpiForWindowFn = UINT(WINAPI*)(HWND);
 using GetDpiForSystemFn = UINT(WINAPI*)();
+using GetSystemMetricsForDpiFn = int(WINAPI*)(int, UINT);
 
 // A system cursor by its id (IDC_ARROW, ...). The system shares these, so
 // the ones the controls use are looked up once.
@@ -55,7 +56,6 @@ HCURSOR SystemCursor(const wchar_t* id) {
     }
     return LoadCursorW(nullptr, id);
 }
-using GetSystemMetricsForDpiFn = int(WINAPI*)(int, UINT);
 
 }  // namespace
 
