@@ -415,6 +415,44 @@ std::string WithValue(std::string_view bytes, std::string_view section_bytes, st
     return out;
 }
 
+// The file's bytes without the key's entries in the section's first line
+// (every entry of the key up to the next section line); nothing when there
+// is none to remove.
+std::optional<std::string> WithoutKey(std::string_view bytes, std::string_view section_bytes,
+                                      std::string_view key_bytes) {
+    Lines lines(bytes);
+    const std::string folded_section = Folded(section_bytes);
+    const std::string folded_key = Folded(key_bytes);
+    Line line;
+    std::string_view name;
+    while (lines.NextSection(line, name)) {
+        if (!EqualsFolded(name, folded_section)) {
+            continue;
+        }
+        lines.FinishSectionLine(line);
+        std::string out;
+        std::size_t kept_from = 0;
+        Entry entry;
+        while (lines.Next(line)) {
+            const LineKind kind = lines.KindOf(line, entry);
+            if (kind == LineKind::kSection) {
+                break;
+            }
+            if (kind == LineKind::kEntry && EqualsFolded(entry.key, folded_key)) {
+                if (out.empty()) out.reserve(bytes.size());
+                out.append(bytes.substr(kept_from, line.begin - kept_from));
+                kept_from = line.next;
+            }
+        }
+        if (kept_from == 0) {
+            return std::nullopt;
+        }
+        out.append(bytes.substr(kept_from));
+        return out;
+    }
+    return std::nullopt;
+}
+
 // The name of a section line: up to the first ']' or the end of the line,
 // blanks dropped, as NextSection gives it.
 std::string_view SectionNameOf(std::string_view line_text) {
@@ -427,6 +465,8 @@ std::string GivenText(std::string_view cp1251) {
 }
 
 }  // namespace
+
+std::optional<std::string> IniNameKey(std::string_view utf8_name) { return FoldedNameOf(std::string(utf8_name)); }
 
 EIniFileCharsetError::EIniFileCharsetError() : Exception(kIniFileCharsetMessage) {}
 
@@ -541,12 +581,13 @@ void TIniFile::GetSections(std::vector<IniSection>& list) const {
 void TIniFile::SetValues(const std::vector<IniValue>& values) {
     struct Change {
         std::string section, key, value;
+        bool remove = false;
     };
     std::vector<Change> changes;
     changes.reserve(values.size());
     for (const IniValue& v : values) {
         changes.push_back({WritableBytes(Trim(v.section), Part::kSection), WritableBytes(Trim(v.key), Part::kKey),
-                           WritableBytes(v.value, Part::kValue)});
+                           v.remove ? std::string() : WritableBytes(v.value, Part::kValue), v.remove});
     }
     if (changes.empty()) {
         return;
@@ -557,9 +598,22 @@ void TIniFile::SetValues(const std::vector<IniValue>& values) {
         RaiseUnableToWrite();  // there but unreadable: its notes are not ours to drop
     }
     std::string out = std::move(current.bytes);
+    bool changed = false;
+    // A removal in the file's text; one that finds nothing changes nothing.
+    const auto remove_from_file = [&](const Change& c) {
+        if (std::optional<std::string> without = WithoutKey(out, c.section, c.key)) {
+            out = std::move(*without);
+            changed = true;
+        }
+    };
     if (changes.size() == 1) {  // SetValue: one pass over the file, as before batches
         const Change& c = changes.front();
-        out = WithValue(out, c.section, c.key, c.value);
+        if (c.remove) {
+            remove_from_file(c);
+        } else {
+            out = WithValue(out, c.section, c.key, c.value);
+            changed = true;
+        }
         changes.clear();
     }
 
@@ -588,13 +642,26 @@ void TIniFile::SetValues(const std::vector<IniValue>& values) {
     for (Change& c : changes) {
         std::string folded = Folded(c.section);
         if (in_file.count(folded) != 0) {
-            out = WithValue(out, c.section, c.key, c.value);
+            if (c.remove) {
+                remove_from_file(c);
+            } else {
+                out = WithValue(out, c.section, c.key, c.value);
+                changed = true;
+            }
+            continue;
+        }
+        std::string folded_key = Folded(c.key);
+        if (c.remove) {
+            // Only a key set earlier in this batch can be there to remove.
+            if (const auto at = added_at.find(folded); at != added_at.end()) {
+                std::erase_if(added[at->second].entries,
+                              [&](const NewEntry& e) { return e.folded_key == folded_key; });
+            }
             continue;
         }
         const auto [at, is_new] = added_at.emplace(std::move(folded), added.size());
         if (is_new) added.push_back({std::move(c.section), {}});
         std::vector<NewEntry>& entries = added[at->second].entries;
-        std::string folded_key = Folded(c.key);
         const auto same = std::find_if(entries.begin(), entries.end(),
                                        [&](const NewEntry& e) { return e.folded_key == folded_key; });
         if (same != entries.end()) {
@@ -604,6 +671,8 @@ void TIniFile::SetValues(const std::vector<IniValue>& values) {
         }
     }
     if (!added.empty()) {
+        // A section whose every key was set and removed again in the batch
+        // is still made, as SetValue then removing the key would leave it.
         if (out.size() > Lines(out).first() && !IsBreak(out.back())) out.append(kLineBreak);
         for (const NewSection& section : added) {
             out.append("[").append(section.name).append("]").append(kLineBreak);
@@ -611,6 +680,10 @@ void TIniFile::SetValues(const std::vector<IniValue>& values) {
                 out.append(e.key).append("=").append(e.value).append(kLineBreak);
             }
         }
+        changed = true;
+    }
+    if (!changed) {
+        return;  // removals that found nothing: the file stays as it is
     }
     if (out.size() > kMaxReadBytes) {
         throw EIniFileTooLarge(path_);  // the program could read it no more

@@ -35,7 +35,9 @@
 // calls, so reading every note one by one reads the file once per note.
 #pragma once
 
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "dateengine/errors.h"
@@ -94,12 +96,22 @@ struct IniSection {
     std::string Value(const std::string& key, const std::string& default_value) const;
 };
 
-// One SetValue of a batch.
+// One change of a batch: a SetValue, or, with remove set, the removal of the
+// key from the section (every entry of it in the section's first line, the
+// one GetValue reads; a missing key or section changes nothing, and no
+// section is made for it).
 struct IniValue {
     std::string section;
     std::string key;
     std::string value;
+    bool remove = false;
 };
+
+// The key by which the store tells names apart: two section names (or keys)
+// are the same to it when their keys are equal (blanks around dropped,
+// Windows-1251 letter case folded). nullopt for a name Windows-1251 cannot
+// hold, which no line of the file can bear.
+std::optional<std::string> IniNameKey(std::string_view utf8_name);
 
 class TIniFile {
 public:
@@ -135,6 +147,9 @@ public:
     // text, the file), stays as it was. Nothing is written for an empty
     // batch. Raises as SetValue does, before the file is touched. SetValue
     // is a batch of one.
+    //
+    // A removal (IniValue::remove) that finds nothing to remove changes no
+    // byte; a batch of such alone writes nothing.
     //
     // Both refuse a change that would make the file larger than
     // kMaxReadBytes, which the program would then no longer read: they

@@ -1,6 +1,7 @@
 #include "notes/note_record.h"
 
 #include <cstddef>
+#include <unordered_map>
 
 #include "dateengine/date_text.h"
 #include "dateengine/errors.h"
@@ -131,18 +132,105 @@ std::string StoredText(std::string_view text) {
     return std::string(text);
 }
 
-std::vector<IniValue> NoteValues(const Note& note) {
+bool DateTextReadsBack(TDateTime date) {
+    const std::optional<std::int32_t> day = DayNumberOf(date);
+    if (!day) {
+        return false;
+    }
+    try {
+        return DayNumberOf(ParseDateText(FormatDateText(date))) == day;
+    } catch (const EConvertError&) {
+        return false;  // a pattern whose text does not read back at all
+    }
+}
+
+std::string UnstorableDateText(TDateTime date) {
+    // The pattern as the system's settings show it (M for the month).
+    std::string pattern = LocaleDateSettings.ShortDatePattern;
+    for (char& c : pattern) {
+        if (c == 'm') c = 'M';
+    }
+    std::string text = "Заметку на " + ApplyDatePattern("dd.mm.yyyy", date) +
+                       " нельзя сохранить: в формате даты «" + pattern + "» эта дата записывается как " +
+                       FormatDateText(date);
+    try {
+        text += ", а это " + ApplyDatePattern("dd.mm.yyyy", ParseDateText(FormatDateText(date))) + ".";
+    } catch (const EConvertError&) {
+        text += ", а эта запись не читается как дата.";
+    }
+    text += " Заметки на такие даты можно хранить с форматом даты, в котором год записан четырьмя цифрами "
+            "(настройки региона Windows).";
+    return text;
+}
+
+std::optional<Note> StoredNoteAt(const TIniFile& store, TDateTime date) {
+    const std::optional<std::string> wanted = IniNameKey(FormatDateText(date));
+    if (!wanted) {
+        return std::nullopt;
+    }
+    std::vector<IniSection> sections;
+    store.GetSections(sections);
+    for (IniSection& section : sections) {
+        if (IniNameKey(section.name) != wanted) {
+            continue;
+        }
+        Note note;
+        try {
+            note.date = ParseDateText(section.name);
+        } catch (const EConvertError&) {
+            note.date = date;
+        }
+        note.text = section.Value(kNoteTextKey, "");
+        const IniEntry* remind = section.Find(kNoteRemindKey);
+        note.remind_days = ReadRemindValue(remind != nullptr ? std::optional<std::string>(remind->value)
+                                                             : std::nullopt);
+        note.yearly = ReadYearlyValue(section.Value(kNoteYearlyKey, ""));
+        note.acknowledged = ReadAcknowledgedValue(section.Value(kNoteAcknowledgedKey, ""));
+        note.section = std::move(section.name);
+        return note;
+    }
+    return std::nullopt;
+}
+
+std::vector<IniValue> NoteValues(const Note& note, const IniSection* existing) {
     const std::string section = SectionOf(note);
-    return {{section, kNoteTextKey, StoredText(note.text)},
-            {section, kNoteRemindKey, RemindValue(note.remind_days)},
-            {section, kNoteYearlyKey, note.yearly ? "1" : "0"}};
+    std::vector<IniValue> values;
+    values.push_back({section, kNoteTextKey, StoredText(note.text)});
+    if (note.remind_days == std::optional<int>(0)) {
+        values.push_back({section, kNoteRemindKey, {}, true});
+    } else {
+        values.push_back({section, kNoteRemindKey, RemindValue(note.remind_days)});
+    }
+    if (note.yearly) {
+        values.push_back({section, kNoteYearlyKey, "1"});
+    } else {
+        values.push_back({section, kNoteYearlyKey, {}, true});
+    }
+    if (existing != nullptr && existing->Value(kNoteTextKey, "") != note.text) {
+        values.push_back({section, kNoteAcknowledgedKey, {}, true});
+    }
+    return values;
 }
 
 void WriteNotes(TIniFile& store, const std::vector<Note>& notes) {
+    if (notes.empty()) {
+        return;
+    }
+    std::vector<IniSection> sections;
+    store.GetSections(sections);
+    std::unordered_map<std::string, const IniSection*> by_name;
+    by_name.reserve(sections.size());
+    for (const IniSection& section : sections) {
+        if (std::optional<std::string> key = IniNameKey(section.name)) by_name.emplace(std::move(*key), &section);
+    }
     std::vector<IniValue> values;
-    values.reserve(notes.size() * 3);
+    values.reserve(notes.size() * 4);
     for (const Note& note : notes) {
-        for (IniValue& value : NoteValues(note)) values.push_back(std::move(value));
+        const IniSection* existing = nullptr;
+        if (const std::optional<std::string> key = IniNameKey(SectionOf(note))) {
+            if (const auto found = by_name.find(*key); found != by_name.end()) existing = found->second;
+        }
+        for (IniValue& value : NoteValues(note, existing)) values.push_back(std::move(value));
     }
     store.SetValues(values);
 }

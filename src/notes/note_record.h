@@ -75,13 +75,33 @@ std::vector<Note> ReadNotes(const TIniFile& store);
 // as it is.
 std::string StoredText(std::string_view text);
 
-// The keys written for a note: Text (StoredText), Remind and Yearly
-// (Yearly=0 for a note of one day, since the store removes no keys).
-// Acknowledged is left alone.
-std::vector<IniValue> NoteValues(const Note& note);
+// Whether a note of the date can be stored under the current short date
+// pattern: its section name, FormatDateText(date), reads back as that date.
+// A pattern with a two-digit year writes 05.03.1926 and 05.03.2026 alike;
+// of such dates only the one the text reads as can have a note.
+bool DateTextReadsBack(TDateTime date);
 
-// Writes the notes with one replacement of the file (TIniFile::SetValues):
-// all of them, or, when the store refuses, none.
+// Why a note of such a date cannot be stored, for a box: the date with its
+// whole year, the pattern, and the date its text would read as.
+std::string UnstorableDateText(TDateTime date);
+
+// The note held by the section of the date (FormatDateText(date), matched
+// as the store matches names), whatever date that section's text reads as;
+// nullopt when the file has no such section. One reading of the file.
+std::optional<Note> StoredNoteAt(const TIniFile& store, TDateTime date);
+
+// The changes that store a note in its section over what the section holds
+// now (nullptr: it is not in the file). The file keeps the form it has
+// always had until an option is set: Text (StoredText) always; Remind only
+// when the note is not reminded on its day (no key reads as that), and
+// removed when it is; Yearly=1 only for a yearly note, removed otherwise;
+// Acknowledged removed when the text changes (a new note is reminded anew),
+// else left alone.
+std::vector<IniValue> NoteValues(const Note& note, const IniSection* existing = nullptr);
+
+// Writes the notes with one reading and one replacement of the file
+// (TIniFile::SetValues), each over its section as the file holds it: all of
+// them, or, when the store refuses, none.
 void WriteNotes(TIniFile& store, const std::vector<Note>& notes);
 
 // Stores today as the acknowledged day of each of these sections, with one

@@ -406,8 +406,8 @@ TEST_F(IcalImport, AddsOnlyNotesOfDatesWithoutOneAndReportsTheRest) {
     EXPECT_EQ(notes.Bytes(),
               "[13.12.2026]\r\nText=Already here\r\n[1.1.2027]\r\nText=Another spelling\r\n"
               "[20.12.2026]\r\nText=\xCD\xEE\xE2\xE0\xFF\r\nRemind=2\r\nYearly=1\r\n"
-              "[21.12.2026]\r\nText=\"\"Quoted\"\"\r\nRemind=\r\nYearly=0\r\n"
-              "[22.12.2026]\r\nText=\"\"Quoted\"\"\r\nRemind=\r\nYearly=0\r\n");
+              "[21.12.2026]\r\nText=\"\"Quoted\"\"\r\nRemind=\r\n"
+              "[22.12.2026]\r\nText=\"\"Quoted\"\"\r\nRemind=\r\n");
     EXPECT_EQ(notes.store.GetValue("21.12.2026", "Text", ""), "\"Quoted\"");
     EXPECT_EQ(LeftOutOf(import.left_out), (Lines{
                                            "1 13.12.2026 «Taken date» — на эту дату уже есть заметка",
@@ -491,18 +491,17 @@ TEST_F(IcalImport, OurExportComesBackAsTheSameNotesAndKeys) {
     for (std::size_t i = 0; i < before.size(); ++i) {
         SCOPED_TRACE(before[i].name);
         EXPECT_EQ(after[i].name, before[i].name);
-        const bool older = i + 1 == before.size();
         EXPECT_EQ(after[i].Value(kNoteTextKey, "<none>"), before[i].Value(kNoteTextKey, "<none>"));
-        // The older note's missing keys come back as what they meant.
-        EXPECT_EQ(after[i].Value(kNoteRemindKey, "<none>"), older ? "0" : before[i].Value(kNoteRemindKey, "<none>"));
-        EXPECT_EQ(after[i].Value(kNoteYearlyKey, "<none>"), older ? "0" : before[i].Value(kNoteYearlyKey, "<none>"));
+        EXPECT_EQ(after[i].Value(kNoteRemindKey, "<none>"), before[i].Value(kNoteRemindKey, "<none>"));
+        EXPECT_EQ(after[i].Value(kNoteYearlyKey, "<none>"), before[i].Value(kNoteYearlyKey, "<none>"));
     }
     // Every note the same, the older one too.
     const std::vector<Note> a = ReadNotes(source.store), b = ReadNotes(target.store);
     ASSERT_EQ(a.size(), b.size());
     for (std::size_t i = 0; i < a.size(); ++i) EXPECT_EQ(Shown(b[i]), Shown(a[i]));
-    // Byte for byte, but for the older note's keys.
-    EXPECT_EQ(target.Bytes(), source.Bytes() + "Remind=0\r\nYearly=0\r\n");
+    // Byte for byte, the older note's lone Text included: a note of the day
+    // itself and of one day writes no keys for its options.
+    EXPECT_EQ(target.Bytes(), source.Bytes());
 }
 
 }  // namespace

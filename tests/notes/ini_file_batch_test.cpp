@@ -171,6 +171,38 @@ TEST(IniFileSetValues, RefuseTheWholeBatchForOneBadValueOrARefusedWrite) {
     EXPECT_EQ(format.files.reads + charset.files.reads, 0);  // refused before the file is read
 }
 
+// Removing a key takes every entry of it from the section GetValue reads,
+// leaves every other byte alone, and writes nothing when nothing is there.
+TEST(IniFileSetValues, RemoveAKeyFromTheSectionItIsReadFrom) {
+    const struct {
+        const char* what;
+        const char* before;
+        std::vector<IniValue> batch;
+        const char* after;
+        int replaces;
+    } cases[] = {
+        {"its line goes", "[a]\r\nK=1\r\nL=2\r\n[b]\r\nK=3\r\n", {{"a", "k", "", true}},
+         "[a]\r\nL=2\r\n[b]\r\nK=3\r\n", 1},
+        {"every entry of the key, the last line without a break too", "; c\r\n[A]\r\n K =1\r\nx\r\nk=2", {{"a", "K", "", true}},
+         "; c\r\n[A]\r\nx\r\n", 1},
+        {"a repeated section: the first one's", "[a]\r\nL=1\r\n[a]\r\nK=2\r\n", {{"a", "K", "", true}},
+         "[a]\r\nL=1\r\n[a]\r\nK=2\r\n", 0},
+        {"no such key: nothing written", "[a]\r\nL=1\r\n", {{"a", "K", "", true}}, "[a]\r\nL=1\r\n", 0},
+        {"no such section: none made", "[a]\r\nL=1\r\n", {{"b", "K", "", true}, {"c", "K", "", true}},
+         "[a]\r\nL=1\r\n", 0},
+        {"set and removed in one batch", "[a]\r\nL=1\r\n",
+         {{"a", "K", "1"}, {"b", "K", "1"}, {"b", "M", "2"}, {"a", "L", "", true}, {"b", "K", "", true}},
+         "[a]\r\nK=1\r\n[b]\r\nM=2\r\n", 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        test::MemoryNotes notes(c.before);
+        notes.store.SetValues(c.batch);
+        EXPECT_EQ(notes.Bytes(), c.after);
+        EXPECT_EQ(notes.files.replaces, c.replaces);
+    }
+}
+
 TEST(IniFileSetValues, DoNothingForAnEmptyBatch) {
     MemoryNotes notes;
     notes.store.SetValues({});

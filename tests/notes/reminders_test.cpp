@@ -11,6 +11,7 @@
 #include "notes/countdown.h"
 #include "notes/note_record.h"
 #include "notes/reminders.h"
+#include "support/fixed_clock.h"
 #include "support/memory_notes_files.h"
 #include "support/test_locales.h"
 
@@ -120,18 +121,18 @@ TEST_F(NotesInTheFile, WrittenWithOneReplacementAndReadBack) {
     trip.date = D(2026, 12, 16);
     trip.text = "Поездка";
     trip.remind_days = std::nullopt;
-    Note changed;
-    changed.section = "14.12.2026";
-    changed.date = D(2026, 12, 14);
-    changed.text = "changed";
-    changed.remind_days = 0;
+    Note same;
+    same.section = "14.12.2026";
+    same.date = D(2026, 12, 14);
+    same.text = "kept";
+    same.remind_days = 2;
 
-    WriteNotes(notes.store, {birthday, trip, changed});
+    WriteNotes(notes.store, {birthday, trip, same});
     EXPECT_EQ(notes.files.replaces, 1);
     EXPECT_EQ(notes.Bytes(),
-              "[14.12.2026]\r\nText=changed\r\nAcknowledged=13.12.2026\r\nRemind=0\r\nYearly=0\r\n"
+              "[14.12.2026]\r\nText=kept\r\nAcknowledged=13.12.2026\r\nRemind=2\r\n"
               "[13.12.1990]\r\nText=\xC4\xE5\xED\xFC \xF0\xEE\xE6\xE4\xE5\xED\xE8\xFF\r\nRemind=3\r\nYearly=1\r\n"
-              "[16.12.2026]\r\nText=\xCF\xEE\xE5\xE7\xE4\xEA\xE0\r\nRemind=\r\nYearly=0\r\n");
+              "[16.12.2026]\r\nText=\xCF\xEE\xE5\xE7\xE4\xEA\xE0\r\nRemind=\r\n");
 
     const std::vector<Note> read = ReadNotes(notes.store);
     ASSERT_EQ(read.size(), 3u);
@@ -139,11 +140,89 @@ TEST_F(NotesInTheFile, WrittenWithOneReplacementAndReadBack) {
     EXPECT_TRUE(read[1].yearly);
     EXPECT_EQ(read[1].remind_days, 3);
     EXPECT_EQ(read[2].remind_days, std::nullopt);
-    EXPECT_EQ(read[0].acknowledged, D(2026, 12, 13));
+    EXPECT_EQ(read[0].acknowledged, D(2026, 12, 13));  // the same text keeps its acknowledgement
 
     AcknowledgeNotes(notes.store, {"13.12.1990", "16.12.2026"}, D(2026, 12, 13) + 0.5);
     EXPECT_EQ(notes.files.replaces, 2);
     for (const Note& note : ReadNotes(notes.store)) EXPECT_EQ(note.acknowledged, D(2026, 12, 13)) << note.section;
+}
+
+// A note stored over its section: the options are keys only while they are
+// set, a note set back loses them, a new text loses the acknowledgement,
+// and every other line stays as it was.
+TEST_F(NotesInTheFile, StoredOverTheirSectionWithOnlyTheKeysTheyNeed) {
+    const struct {
+        const char* what;
+        const char* before;
+        const char* text;
+        std::optional<int> remind;
+        bool yearly;
+        const char* after;
+    } cases[] = {
+        {"a plain note is its text alone", "", "Trip", 0, false, "[01.02.2027]\r\nText=Trip\r\n"},
+        {"options set", "", "Trip", 7, true, "[01.02.2027]\r\nText=Trip\r\nRemind=7\r\nYearly=1\r\n"},
+        {"no reminder", "", "Trip", std::nullopt, false, "[01.02.2027]\r\nText=Trip\r\nRemind=\r\n"},
+        {"options set back go",
+         "[01.02.2027]\r\nText=Trip\r\nRemind=7\r\nYearly=1\r\n", "Trip", 0, false,
+         "[01.02.2027]\r\nText=Trip\r\n"},
+        {"another program's lines stay",
+         "; mine\r\n[01.02.2027]\r\nText=Trip\r\nColor=red\r\nYearly=0\r\n\r\n[x]\r\nA=1\r\n", "Trip", 0, false,
+         "; mine\r\n[01.02.2027]\r\nText=Trip\r\nColor=red\r\n\r\n[x]\r\nA=1\r\n"},
+        {"an unchanged text keeps its acknowledgement",
+         "[01.02.2027]\r\nText=Trip\r\nAcknowledged=01.02.2027\r\n", "Trip", 0, false,
+         "[01.02.2027]\r\nText=Trip\r\nAcknowledged=01.02.2027\r\n"},
+        {"a new text is reminded anew",
+         "[01.02.2027]\r\nText=Trip\r\nAcknowledged=01.02.2027\r\nRemind=3\r\n", "Flight", 3, false,
+         "[01.02.2027]\r\nText=Flight\r\nRemind=3\r\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        MemoryNotes notes(c.before);
+        Note note;
+        note.date = D(2027, 2, 1);
+        note.text = c.text;
+        note.remind_days = c.remind;
+        note.yearly = c.yearly;
+        WriteNotes(notes.store, {note});
+        EXPECT_EQ(notes.Bytes(), c.after);
+        EXPECT_EQ(notes.files.replaces, 1);
+    }
+}
+
+// Under a pattern with a two-digit year two dates a hundred years apart have
+// one date text: only the one the text reads as can have a note, and the
+// section of that text is found whatever date it reads as.
+TEST(NotesUnderATwoDigitYear, OnlyTheDateTheTextReadsAsCanBeStored) {
+    test::TableLocaleSource source = test::RussianLocale();
+    source.Set(LocaleItem::ShortDate, "dd.MM.yy");
+    test::ScopedLocale locale(source);
+    test::FixedClock clock(2026, 12, 14);
+    test::ScopedClock use_clock(clock);
+
+    EXPECT_TRUE(DateTextReadsBack(D(2026, 3, 5)));
+    EXPECT_FALSE(DateTextReadsBack(D(1926, 3, 5)));
+    EXPECT_FALSE(DateTextReadsBack(D(2076, 3, 5)));
+    EXPECT_TRUE(DateTextReadsBack(D(1977, 1, 1)));
+    const std::string why = UnstorableDateText(D(1926, 3, 5));
+    for (const char* part : {"05.03.1926", "dd.MM.yy", "05.03.26", "05.03.2026"}) {
+        EXPECT_NE(why.find(part), std::string::npos) << part << " in " << why;
+    }
+
+    MemoryNotes notes("[05.03.26]\r\nText=Birthday\r\nRemind=7\r\nYearly=1\r\n");
+    for (const TDateTime date : {D(1926, 3, 5), D(2026, 3, 5)}) {
+        const std::optional<Note> stored = StoredNoteAt(notes.store, date);
+        ASSERT_TRUE(stored.has_value());
+        EXPECT_EQ(stored->section, "05.03.26");
+        EXPECT_EQ(stored->text, "Birthday");
+        EXPECT_EQ(stored->remind_days, 7);
+        EXPECT_TRUE(stored->yearly);
+    }
+    EXPECT_FALSE(StoredNoteAt(notes.store, D(2026, 3, 6)).has_value());
+
+    // Under a four-digit pattern every date of the calendar reads back.
+    test::TableLocaleSource russian = test::RussianLocale();
+    test::ScopedLocale four_digits(russian);
+    for (const TDateTime date : {D(1, 1, 1), D(1926, 3, 5), D(9999, 12, 31)}) EXPECT_TRUE(DateTextReadsBack(date));
 }
 
 // --------------------------------------------------------- next occurrence
