@@ -44,14 +44,18 @@ inline constexpr char kProductionCalendarUserYears[] = "Годы из этого
 inline constexpr char kProductionCalendarRules[] =
     "Другие годы считаются по правилам Трудового кодекса (ст. 112 и 95) без переносов выходных, "
     "которые каждый год устанавливает правительство.";
+// How to add a year, with an example a reader of the file takes as it
+// stands: each kind of line on a day of the right weekday (01.01.2028 is a
+// Saturday, 10.01 a Monday, 28.04 a Friday, 29.04 a Saturday).
 inline constexpr char kProductionCalendarHowTo[] =
     "Как добавить год: положите рядом с Orvanta.exe текстовый файл (UTF-8) production-calendar.txt "
-    "и перезапустите программу. Год в нём начинается строкой «год 2028», за ней по строке на каждый день, "
-    "который отличается от «пн–пт по 8 часов, сб и вс выходные»:\r"
+    "и перезапустите программу. Год в нём начинается строкой «год», за ней по строке на каждый день, "
+    "который отличается от «пн–пт по 8 часов, сб и вс выходные». Например:\r"
+    "год 2028\r"
     "01.01 праздник Новый год\r"
-    "09.01 перенос с 03.01.2028\r"
-    "27.04 рабочий\r"
-    "30.04 короткий\r"
+    "10.01 перенос с 01.01.2028\r"
+    "28.04 короткий\r"
+    "29.04 рабочий\r"
     "Год из файла целиком заменяет тот же год встроенной таблицы. Строки с # — комментарии.";
 inline constexpr char kProductionCalendarFile[] = "Файл: ";
 inline constexpr char kProductionCalendarLoadTitle[] = "Производственный календарь";

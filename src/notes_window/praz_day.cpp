@@ -10,6 +10,7 @@
 #include "notes/note_record.h"
 #include "notes/reminders.h"
 #include "notes_window/praz_day_texts.h"
+#include "ui/message_box.h"
 #include "ui/palette.h"
 #include "ui/prompt_text.h"
 
@@ -200,11 +201,16 @@ void TPrazDay::FillList() {
 }
 
 void TPrazDay::FormActivate() {
+    if (!opening_) {
+        return;  // back from another window of the program: as the user left it
+    }
+    opening_ = false;
     notes_ini_ = std::make_unique<TIniFile>(notes_path_);
     FillList();
     sDateEdit1->SetText("");
     sMemo1->ClearLines();
     shown_section_.clear();
+    shown_text_.clear();
     shown_yearly_ = false;
     first_clock_line_ = kLinesBeforeClock;
     sEdit1->SetText("");  // disables "Добавить..." through sEdit1Change
@@ -212,6 +218,7 @@ void TPrazDay::FormActivate() {
 }
 
 void TPrazDay::FormClose() {
+    opening_ = true;
     notes_ini_.reset();
     StopTimers();
     EnableWindow(owner_, TRUE);
@@ -242,22 +249,38 @@ void TPrazDay::sButton1Click() {
     note.text = sEdit1->Text();
     note.remind_days = ReadRemindValue(RemindDaysText(sEdit2->Text()));
     note.yearly = sCheckBox1->Checked();
+    const std::optional<Note> stored = StoredNoteAt(Store(), note.date);
+    // The note shown, its text edited: what the user sees is what goes.
+    const bool editing_shown = stored && !shown_section_.empty() &&
+                               IniNameKey(stored->section) == IniNameKey(shown_section_) &&
+                               stored->text == shown_text_;
+    if (!MayStoreNote(note.date, editing_shown ? std::nullopt : stored, note.text)) {
+        SetFocus(sEdit1->EditHandle());
+        return;
+    }
+    if (stored) {
+        note.section = stored->section;  // the file's spelling of the name
+    }
     const std::string date_text = SectionOf(note);
     // Description and options with one replacement of the file; the list
     // shows the date once the note is in the file, and once only.
     WriteNotes(Store(), {note});
     bool listed = false;
     for (int i = 0; i < sListBox1->Count() && !listed; ++i) {
-        listed = sListBox1->Item(i) == date_text;
+        listed = IniNameKey(sListBox1->Item(i)) == IniNameKey(date_text);
     }
     if (!listed) {
         sListBox1->AddItem(date_text);
     }
     sEdit1->SetText("");
     ResetOptions();
+    // The button just greyed out with the focus on it: the keyboard goes
+    // on in the description, ready for the next note.
+    SetFocus(sEdit1->EditHandle());
     // The note in the memo, stored anew, is shown as it now is.
-    if (date_text == shown_section_) {
+    if (!shown_section_.empty() && IniNameKey(date_text) == IniNameKey(shown_section_)) {
         NoteText = note.text;
+        shown_text_ = note.text;
         ShowInMemo(note.date, note.yearly);
     }
     if (OnNotesChanged) {
@@ -281,8 +304,10 @@ void TPrazDay::sListBox1Click() {
         const IniEntry* remind = nullptr;
         bool yearly = false;
         NoteText = texts::kNoDescription;
+        shown_text_.clear();
         if (section != sections.end()) {
             NoteText = section->Value(texts::kTextKey, texts::kNoDescription);
+            shown_text_ = section->Value(texts::kTextKey, "");
             remind = section->Find(kNoteRemindKey);
             yearly = ReadYearlyValue(section->Value(kNoteYearlyKey, ""));
         }
@@ -351,6 +376,7 @@ void TPrazDay::N1Click() {
     sEdit1->SetText("");
     sMemo1->ClearLines();
     shown_section_.clear();
+    shown_text_.clear();
     shown_yearly_ = false;
     first_clock_line_ = kLinesBeforeClock;
     ResetOptions();
@@ -473,13 +499,37 @@ std::string RemindDaysText(const std::string& typed) {
     return days > kMostRemindDays ? RemindValue(kMostRemindDays) : digits;
 }
 
+bool MayStoreNote(TDateTime date, const std::optional<Note>& stored, const std::string& text) {
+    if (!DateTextReadsBack(date)) {
+        ui::ShowMessageBox(texts::kBoxTitle, UnstorableDateText(date), ui::MessageKind::Error);
+        return false;
+    }
+    if (!stored || stored->text == text) {
+        return true;
+    }
+    return ui::AskYesNo(texts::kBoxTitle, texts::kReplaceAt + FormatDateText(date) + texts::kReplaceHas + "\n«" +
+                                              stored->text + "»\n\n" + texts::kReplaceQuestion);
+}
+
 void AddNoteForDate(TDateTime date, const FilePath& notes_path) {
+    if (!DateTextReadsBack(date)) {
+        MayStoreNote(date, std::nullopt, {});  // says why
+        return;
+    }
     const ui::PromptResult answer = ui::PromptText(texts::kPromptCaption, texts::kPromptText, FormatDateText(date));
     if (!answer.accepted) {
         return;  // cancelled or closed: nothing is stored
     }
     TIniFile store(notes_path);
-    store.SetValue(FormatDateText(date), texts::kTextKey, answer.text);
+    const std::optional<Note> stored = StoredNoteAt(store, date);
+    if (!MayStoreNote(date, stored, answer.text)) {
+        return;
+    }
+    // The text is the quick note's; the options stay as the note had them.
+    Note note = stored.value_or(Note{});
+    note.date = date;
+    note.text = answer.text;
+    WriteNotes(store, {note});
 }
 
 }  // namespace orv

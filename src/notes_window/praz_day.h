@@ -8,9 +8,11 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "notes/ini_file.h"
+#include "notes/note_record.h"
 #include "ui/button.h"
 #include "ui/check_box.h"
 #include "ui/date_edit.h"
@@ -106,6 +108,11 @@ private:
     std::int32_t NoteDays = 0;  // its day count
     bool shown_yearly_ = false;         // the note in the memo comes back every year
     std::string shown_section_;         // its section; empty while none is shown
+    std::string shown_text_;            // its text as the file held it when shown
+    // Shown anew since last closed: the next activation readies the window
+    // for a new note; any later one (back from another window of the
+    // program) leaves it as the user left it.
+    bool opening_ = true;
     std::size_t first_clock_line_ = 2;  // the memo's lines before the clock lines
 };
 
@@ -113,9 +120,17 @@ private:
 // "" (no reminder).
 std::string RemindDaysText(const std::string& typed);
 
+// Whether a note may be stored for the date over what the file holds:
+// false, with a box that says why, for a date the date pattern cannot tell
+// from another; for a date whose note has another text, the user's answer
+// to a question that quotes it. stored is that note, if any.
+bool MayStoreNote(TDateTime date, const std::optional<Note>& stored, const std::string& text);
+
 // The quick note: asks for a description of the date, preset with its date
-// text, and stores it in the notes file. A cancelled or closed prompt
-// stores nothing.
+// text, and stores it in the notes file, keeping the options of a note the
+// date has. A date the pattern cannot tell from another is refused before
+// the prompt; a cancelled or closed prompt, or "No" to replacing another
+// text, stores nothing.
 void AddNoteForDate(TDateTime date, const FilePath& notes_path);
 
 }  // namespace orv

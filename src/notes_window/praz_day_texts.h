@@ -29,6 +29,13 @@ inline constexpr char kClockEnd[] = "]";
 inline constexpr char kPromptCaption[] = "Ввод описания";
 inline constexpr char kPromptText[] = "Введите описание даты:";
 
+// A note for a date that has one with another text, and a date the date
+// pattern cannot tell from another: the boxes' title and question.
+inline constexpr char kBoxTitle[] = "Заметки";
+inline constexpr char kReplaceAt[] = "На ";
+inline constexpr char kReplaceHas[] = " уже есть заметка:";
+inline constexpr char kReplaceQuestion[] = "Заменить её новой?";
+
 inline constexpr char kNoTimers[] = "Not enough timers available";
 
 }  // namespace orv::praz_day_texts

@@ -45,6 +45,13 @@ void ShowMessageBox(const std::string& title, const std::string& text, MessageKi
                 MB_OK | MB_APPLMODAL | static_cast<UINT>(kind));
 }
 
+bool AskYesNo(const std::string& title, const std::string& text) {
+    const ProgramModalScope modal;
+    return MessageBoxW(g_application_window, WithLineBreaks(platform::Widen(text)).c_str(),
+                       platform::Widen(title).c_str(),
+                       MB_YESNO | MB_DEFBUTTON2 | MB_APPLMODAL | MB_ICONQUESTION) == IDYES;
+}
+
 std::string ApplicationTitle() {
     if (g_application_window != nullptr) {
         const int length = GetWindowTextLengthW(g_application_window);

@@ -26,6 +26,11 @@ HWND ApplicationWindow();
 // was. A carriage return in the text starts a new line.
 void ShowMessageBox(const std::string& title, const std::string& text, MessageKind kind);
 
+// A question with the buttons Yes and No, modal to the whole program as
+// ShowMessageBox; No is the default button (Enter keeps what is). True for
+// Yes.
+bool AskYesNo(const std::string& title, const std::string& text);
+
 // The application title: the text of the application window.
 std::string ApplicationTitle();
 

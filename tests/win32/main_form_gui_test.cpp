@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <commctrl.h>
 #include <cstdio>
@@ -19,6 +20,7 @@
 #include "dateengine/errors.h"
 #include "dateengine/span_report.h"
 #include "support/gui_input.h"
+#include "prodcal/calendar_table.h"
 #include "prodcal/production_calendar.h"
 #include "support/program_windows.h"
 #include "ui/form.h"
@@ -343,6 +345,23 @@ TEST_F(MainFormTest, TheHelpItemTellsTheYearsTheTableInUseAndHowToAddAYear) {
     EXPECT_NE(text.find(DisplayPath(program_.folder.path().wstring() + L"\\production-calendar.txt")),
               std::string::npos)
         << text;
+
+    // The example's lines, copied into a file, are a year the reader takes.
+    std::string example = "год 2028\n";
+    int days = 0;
+    for (std::size_t at = 0; at < text.size();) {
+        const std::size_t end = std::min(text.find_first_of("\r\n", at), text.size());
+        const std::string line = text.substr(at, end - at);
+        at = end + 1;
+        const auto digit = [&](std::size_t i) { return i < line.size() && line[i] >= '0' && line[i] <= '9'; };
+        if (digit(0) && digit(1) && line.size() > 5 && line[2] == '.' && digit(3) && digit(4) && line[5] == ' ') {
+            example += line + "\n";
+            ++days;
+        }
+    }
+    EXPECT_GE(days, 4) << text;
+    const prodcal::TableText read = prodcal::ReadCalendarTable(example);
+    EXPECT_TRUE(read.Taken()) << read.ErrorText() << "\n" << example;
 }
 
 // The program started with a production-calendar.txt of the user's beside it.

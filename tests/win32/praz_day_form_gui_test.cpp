@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <fstream>
 #include <iterator>
@@ -18,6 +19,7 @@
 #include "notes/ini_file.h"
 #include "notes/note_record.h"
 #include "notes_window/praz_day.h"
+#include "platform/platform.h"
 #include "platform/text.h"
 #include "support/fixed_clock.h"
 #include "support/gui_input.h"
@@ -34,13 +36,17 @@ std::string FileBytes(const FilePath& path) {
 
 // Answers the dialogs and message boxes (class "#32770") of the test's UI
 // thread from a second thread: notes the title and the text of each, and
-// either types an answer and presses OK, or cancels.
+// either types an answer and presses OK, or cancels, or answers a question
+// Yes or No.
 class DialogAnswerer {
 public:
-    enum class Answer { kOk, kCancel };
+    enum class Answer { kOk, kCancel, kYes, kNo };
 
-    explicit DialogAnswerer(Answer answer, std::wstring text = {})
-        : answer_(answer), text_(std::move(text)), ui_thread_(GetCurrentThreadId()), worker_([this] { Run(); }) {}
+    explicit DialogAnswerer(Answer answer, std::wstring text = {}) : DialogAnswerer(std::vector<Answer>{answer}, text) {}
+    // One answer for each dialog in turn; the last one for any further.
+    DialogAnswerer(std::vector<Answer> answers, std::wstring text)
+        : answers_(std::move(answers)), text_(std::move(text)), ui_thread_(GetCurrentThreadId()),
+          worker_([this] { Run(); }) {}
     ~DialogAnswerer() {
         stop_ = true;
         worker_.join();
@@ -63,16 +69,18 @@ private:
             return TRUE;
         }
         self->handled_ = hwnd;
+        const Answer answer = self->answers_[std::min(self->answered_++, self->answers_.size() - 1)];
         const HWND edit = FindWindowExW(hwnd, nullptr, L"Edit", nullptr);
         {
             std::lock_guard<std::mutex> lock(self->mutex_);
             self->titles_.push_back(test::TextOf(hwnd));
             self->texts_.push_back(test::TextOf(edit != nullptr ? edit : GetDlgItem(hwnd, 0xFFFF)));
         }
-        if (edit != nullptr && self->answer_ == Answer::kOk) {
+        if (edit != nullptr && answer == Answer::kOk) {
             SendMessageW(edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(self->text_.c_str()));
         }
-        PostMessageW(hwnd, WM_COMMAND, self->answer_ == Answer::kOk ? IDOK : IDCANCEL, 0);
+        const int command[] = {IDOK, IDCANCEL, IDYES, IDNO};
+        PostMessageW(hwnd, WM_COMMAND, command[static_cast<int>(answer)], 0);
         return TRUE;
     }
     void Run() {
@@ -82,7 +90,8 @@ private:
         }
     }
 
-    Answer answer_;
+    std::vector<Answer> answers_;
+    std::size_t answered_ = 0;
     std::wstring text_;
     DWORD ui_thread_;
     std::atomic<bool> stop_{false};
@@ -319,7 +328,7 @@ TEST_F(PrazDayTest, ANoteWithoutTextShowsTheDefaultDescription) {
     EXPECT_TRUE(IsWindowEnabled(window_->sButton1->Handle()));
 }
 
-TEST_F(PrazDayTest, AddingADateTwiceListsItOnceAndKeepsTheNewDescription) {
+TEST_F(PrazDayTest, AddingADateTwiceAsksBeforeReplacingAndListsItOnce) {
     Open();
     // An empty date field stands for today.
     window_->sEdit1->SetText("first");
@@ -329,16 +338,164 @@ TEST_F(PrazDayTest, AddingADateTwiceListsItOnceAndKeepsTheNewDescription) {
     EXPECT_EQ(ListItems(), std::vector<std::string>{"13.12.2026"});
     EXPECT_EQ(window_->sEdit1->Text(), "");
     EXPECT_FALSE(IsWindowEnabled(window_->sButton1->Handle()));
+    EXPECT_EQ(FileBytes(program_.notes_path), "[13.12.2026]\r\nText=first\r\n");
+    // The reminder of the day was closed: the note is acknowledged.
+    {
+        TIniFile store(program_.notes_path);
+        AcknowledgeNotes(store, {"13.12.2026"}, D(2026, 12, 13));
+    }
+    const std::string acknowledged = FileBytes(program_.notes_path);
 
+    // The same text again asks nothing and changes nothing.
+    window_->sDateEdit1->SetText("13.12.2026");
+    window_->sEdit1->SetText("first");
+    {
+        DialogAnswerer answer(DialogAnswerer::Answer::kNo);
+        ClickAdd();
+        test::PumpMessages(100);
+        EXPECT_TRUE(answer.Titles().empty());
+    }
+    EXPECT_EQ(FileBytes(program_.notes_path), acknowledged);
+
+    // Another text: the question quotes the note there; "No" keeps it,
+    // byte for byte, and the fields for another try.
     window_->sDateEdit1->SetText("13.12.2026");
     window_->sEdit1->SetText("second");
-    test::LeftClick(window_->sButton1->Handle(), POINT{20, 10});
-    test::PumpMessages(30);
+    {
+        DialogAnswerer answer(DialogAnswerer::Answer::kNo);
+        ClickAdd();
+        test::PumpUntil([&] { return !answer.Titles().empty(); }, 3000);
+        test::PumpMessages(100);
+        ASSERT_EQ(answer.Titles(), std::vector<std::string>{"Заметки"});
+        EXPECT_EQ(answer.Texts()[0], "На 13.12.2026 уже есть заметка:\r\n«first»\r\n\r\nЗаменить её новой?");
+    }
+    EXPECT_EQ(FileBytes(program_.notes_path), acknowledged);
+    EXPECT_EQ(window_->sEdit1->Text(), "second");
+
+    // "Yes": the new text, reminded anew.
+    {
+        DialogAnswerer answer(DialogAnswerer::Answer::kYes);
+        ClickAdd();
+        test::PumpUntil([&] { return !answer.Titles().empty(); }, 3000);
+        test::PumpMessages(100);
+    }
     EXPECT_EQ(ListItems(), std::vector<std::string>{"13.12.2026"});
-    std::vector<std::string> sections;
-    TIniFile(program_.notes_path).GetSectionNames(sections);
-    EXPECT_EQ(sections, std::vector<std::string>{"13.12.2026"});
-    EXPECT_EQ(TIniFile(program_.notes_path).GetValue("13.12.2026", "Text", "-"), "second");
+    EXPECT_EQ(FileBytes(program_.notes_path), "[13.12.2026]\r\nText=second\r\n");
+}
+
+// The shown note edited in place is what the user sees: stored without a
+// question.
+TEST_F(PrazDayTest, TheShownNoteEditedIsStoredWithoutAQuestion) {
+    Write("14.12.2026", "tomorrow");
+    Open();
+    Select("14.12.2026");
+    DialogAnswerer answer(DialogAnswerer::Answer::kNo);
+    TypeDescription(L" evening");
+    ClickAdd();
+    test::PumpMessages(100);
+    EXPECT_TRUE(answer.Titles().empty());
+    EXPECT_EQ(Stored("14.12.2026", "Text"), "tomorrow evening");
+}
+
+// After "Добавить..." the button greys out under the focus: the keyboard goes
+// on in the description, and Esc still closes the window.
+TEST_F(PrazDayTest, AfterAddingTheKeyboardGoesOnInTheDescription) {
+    Open();
+    window_->sDateEdit1->SetText("20.12.2026");
+    TypeDescription(L"one");
+    ClickAdd();
+    EXPECT_FALSE(IsWindowEnabled(window_->sButton1->Handle()));
+    EXPECT_EQ(GetFocus(), window_->sEdit1->EditHandle());
+    test::TypeText(L"two");
+    test::PumpMessages(30);
+    EXPECT_EQ(window_->sEdit1->Text(), "two");
+    // Enter adds it too, for the date field's date; then Esc closes.
+    window_->sDateEdit1->SetText("21.12.2026");
+    test::PressKey(VK_RETURN);
+    test::PumpMessages(50);
+    EXPECT_EQ(Stored("21.12.2026", "Text"), "two");
+    EXPECT_EQ(GetFocus(), window_->sEdit1->EditHandle());
+    test::PressKey(VK_ESCAPE);
+    test::PumpUntil([&] { return !IsWindowVisible(window_->Handle()); }, 2000);
+    EXPECT_FALSE(IsWindowVisible(window_->Handle()));
+}
+
+// The short date pattern with a two-digit year for the whole test.
+class TwoDigitYearPattern {
+public:
+    TwoDigitYearPattern() {
+        GetLocaleInfoW(LOCALE_USER_DEFAULT, LOCALE_SSHORTDATE, original_, 80);
+        set_ = SetLocaleInfoW(LOCALE_USER_DEFAULT, LOCALE_SSHORTDATE, L"dd.MM.yy") != FALSE;
+        platform::RereadLocaleDateSettings();
+    }
+    ~TwoDigitYearPattern() {
+        SetLocaleInfoW(LOCALE_USER_DEFAULT, LOCALE_SSHORTDATE, original_);
+        platform::RereadLocaleDateSettings();
+    }
+    bool Set() const { return set_; }
+
+private:
+    wchar_t original_[80] = {};
+    bool set_ = false;
+};
+
+// Under dd.MM.yy 05.03.1926 and 05.03.2026 are both "05.03.26": a note of
+// 1926 would overwrite the one of 2026. The window and the quick note say
+// why they cannot store it and write nothing; the date the text reads as
+// still asks before it replaces.
+TEST_F(PrazDayTest, UnderATwoDigitYearADateTheTextCannotTellIsRefused) {
+    TwoDigitYearPattern pattern;
+    ASSERT_TRUE(pattern.Set());
+    const std::string before = "[05.03.26]\r\nText=Birthday\r\nRemind=7\r\nYearly=1\r\n[17.11.30]\r\nText=x\r\nRemind=30\r\n";
+    WriteFile(before);
+    Open();
+    EXPECT_EQ(ListItems(), (std::vector<std::string>{"05.03.26", "17.11.30"}));
+    for (const TDateTime date : {D(1926, 3, 5), D(1930, 11, 17), D(2077, 1, 1)}) {
+        SCOPED_TRACE(ApplyDatePattern("dd.mm.yyyy", date));
+        window_->sDateEdit1->SetDate(date);
+        window_->sEdit1->SetText("Other century");
+        DialogAnswerer answer(DialogAnswerer::Answer::kOk);
+        ClickAdd();
+        test::PumpUntil([&] { return !answer.Titles().empty(); }, 3000);
+        test::PumpMessages(50);
+        ASSERT_EQ(answer.Titles().size(), 1u);
+        const std::string text = answer.Texts()[0];
+        for (const std::string& part : {ApplyDatePattern("dd.mm.yyyy", date), std::string("dd.MM.yy"),
+                                       FormatDateText(date)}) {
+            EXPECT_NE(text.find(part), std::string::npos) << part << " in " << text;
+        }
+        EXPECT_EQ(FileBytes(program_.notes_path), before);
+        EXPECT_EQ(window_->sEdit1->Text(), "Other century") << "kept for another try";
+    }
+    window_->sDateEdit1->SetDate(D(2026, 3, 5));
+    {
+        DialogAnswerer answer(DialogAnswerer::Answer::kNo);
+        ClickAdd();
+        test::PumpUntil([&] { return !answer.Titles().empty(); }, 3000);
+        test::PumpMessages(50);
+        ASSERT_EQ(answer.Texts().size(), 1u);
+        EXPECT_NE(answer.Texts()[0].find("«Birthday»"), std::string::npos);
+    }
+    EXPECT_EQ(FileBytes(program_.notes_path), before);
+    SendMessageW(window_->Handle(), WM_CLOSE, 0, 0);
+    test::PumpMessages(30);
+
+    // The quick note on a calendar's 1926: refused before its prompt.
+    main_->Calendar1->SetCalendarDate(D(1926, 3, 5));
+    std::thread closer = test::WhenPopupMenuShows([](HWND) { test::PressKey(VK_ESCAPE); });
+    test::RightClick(main_->Calendar1->Handle(), POINT{100, 100});
+    closer.join();
+    test::PumpMessages(50);
+    {
+        DialogAnswerer answer(DialogAnswerer::Answer::kOk, L"Quick");
+        main_->Calendar1->FocusGrid();
+        test::PressKey('A', test::kCtrl);
+        test::PumpUntil([&] { return !answer.Titles().empty(); }, 3000);
+        test::PumpMessages(200);
+        ASSERT_EQ(answer.Titles(), std::vector<std::string>{"Заметки"});
+        EXPECT_NE(answer.Texts()[0].find("05.03.1926"), std::string::npos);
+    }
+    EXPECT_EQ(FileBytes(program_.notes_path), before);
 }
 
 TEST_F(PrazDayTest, EraseUsesTheDateInTheFieldAndResetsTheWindow) {
@@ -432,6 +589,31 @@ TEST_F(PrazDayTest, TheQuickNoteStoresForTheCalendarLastRightClickedAndNothingWh
     }
     EXPECT_EQ(TIniFile(program_.notes_path).GetValue("08.12.2026", "Text", "-"), "Зима");
     EXPECT_EQ(TIniFile(program_.notes_path).GetValue("01.03.2027", "Text", "-"), "Весна");
+
+    // Again on the date that has a note: the question quotes it, "No" keeps
+    // it; "Yes" stores the new text and keeps the note's options.
+    TIniFile(program_.notes_path).SetValues({{"08.12.2026", "Remind", "3"}, {"08.12.2026", "Acknowledged", "08.12.2026"}});
+    const std::string before = FileBytes(program_.notes_path);
+    for (const auto reply : {DialogAnswerer::Answer::kNo, DialogAnswerer::Answer::kYes}) {
+        std::thread closer2 = test::WhenPopupMenuShows([](HWND) { test::PressKey(VK_ESCAPE); });
+        test::RightClick(main_->Calendar1->Handle(), POINT{100, 100});
+        closer2.join();
+        test::PumpMessages(50);
+        // The prompt first (OK with the text), then the question.
+        DialogAnswerer answer({DialogAnswerer::Answer::kOk, reply}, L"Оттепель");
+        main_->Calendar2->FocusGrid();
+        test::PressKey('A', test::kCtrl);
+        test::PumpUntil([&] { return answer.Titles().size() >= 2; }, 3000);
+        test::PumpMessages(100);
+        ASSERT_EQ(answer.Titles(), (std::vector<std::string>{"Ввод описания", "Заметки"}));
+        EXPECT_NE(answer.Texts()[1].find("«Зима»"), std::string::npos);
+        if (reply == DialogAnswerer::Answer::kNo) {
+            EXPECT_EQ(FileBytes(program_.notes_path), before);
+        }
+    }
+    EXPECT_EQ(TIniFile(program_.notes_path).GetValue("08.12.2026", "Text", "-"), "Оттепель");
+    EXPECT_EQ(TIniFile(program_.notes_path).GetValue("08.12.2026", "Remind", "-"), "3");
+    EXPECT_EQ(TIniFile(program_.notes_path).GetValue("08.12.2026", "Acknowledged", "-"), "-");
 }
 
 // A notes file past the size the program reads: the window says so by name
@@ -502,14 +684,15 @@ TEST_F(PrazDayTest, TheOptionsAreStoredWithTheNoteAndShownAgain) {
         const char* date;
         const wchar_t* days;  // typed into the days field
         bool yearly;
-        const char* remind;   // stored, and shown again in the field
+        const char* remind;   // shown again in the field
+        const char* stored_remind;  // "<none>": no key, as notes have always been
         const char* stored_yearly;
     } cases[] = {
-        {"20.12.2026", L"3", true, "3", "1"},
-        {"21.12.2026", L"", false, "", "0"},     // no reminder
-        {"22.12.2026", L"0", false, "0", "0"},   // on the day
-        {"23.12.2026", L"999", true, "365", "1"},  // at most a year
-        {"24.12.2026", L"07", false, "7", "0"},
+        {"20.12.2026", L"3", true, "3", "3", "1"},
+        {"21.12.2026", L"", false, "", "", "<none>"},     // no reminder
+        {"22.12.2026", L"0", false, "0", "<none>", "<none>"},   // on the day
+        {"23.12.2026", L"999", true, "365", "365", "1"},  // at most a year
+        {"24.12.2026", L"07", false, "7", "7", "<none>"},
     };
     Open();
     for (const auto& c : cases) {
@@ -519,7 +702,7 @@ TEST_F(PrazDayTest, TheOptionsAreStoredWithTheNoteAndShownAgain) {
         SetOptions(c.days, c.yearly);
         ClickAdd();
         EXPECT_EQ(Stored(c.date, "Text"), "заметка");
-        EXPECT_EQ(Stored(c.date, "Remind"), c.remind);
+        EXPECT_EQ(Stored(c.date, "Remind"), c.stored_remind);
         EXPECT_EQ(Stored(c.date, "Yearly"), c.stored_yearly);
         EXPECT_EQ(window_->sEdit2->Text(), "0") << "ready for a new note";
         EXPECT_FALSE(window_->sCheckBox1->Checked());
@@ -631,7 +814,7 @@ TEST_F(PrazDayTest, StoringTheShownNoteAnewShowsItAsItNowIs) {
     ASSERT_GE(Memo().size(), 2u);
     EXPECT_EQ(Memo()[1], "Прошло 2189 дней...");
     EXPECT_TRUE(Memo().size() == 2 || Memo()[2].rfind("Прошло времени: [", 0) == 0);
-    EXPECT_EQ(Stored("15.12.2020", "Yearly"), "0");
+    EXPECT_EQ(Stored("15.12.2020", "Yearly"), "<none>");
 }
 
 // Erasing while another program holds the notes file without read sharing:

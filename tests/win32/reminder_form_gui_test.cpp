@@ -202,6 +202,43 @@ TEST_F(ReminderTest, OpenAndADoubleClickShowTheirNoteInTheNotesWindowEvenFromThe
     EXPECT_EQ(Acknowledged("13.12.2026"), "");
 }
 
+// Closing the reminder hands the activation back to the Notes window, which
+// must stay as the user left it: its note, fields, selection and clock.
+TEST_F(ReminderTest, ClosingTheReminderLeavesTheNotesWindowAsItWas) {
+    Start();
+    TReminderForm* form = ShownReminders();
+    ASSERT_NE(form, nullptr);
+    Click(*form->sButton1);
+    TPrazDay* notes = nullptr;
+    ASSERT_TRUE(test::PumpUntil([&] {
+        notes = program_->program->Notes();
+        return notes != nullptr && IsWindowVisible(notes->Handle()) && notes->sListBox1->ItemIndex() >= 0;
+    }));
+    test::PumpMessages(1200);  // a clock line or two
+    const int selected = notes->sListBox1->ItemIndex();
+    const std::string date = notes->sDateEdit1->Text();
+    const std::string description = notes->sEdit1->Text();
+    const std::vector<std::string> lines = notes->sMemo1->Lines();
+    ASSERT_GE(lines.size(), 2u);
+
+    Click(*form->sButton2);
+    EXPECT_TRUE(RemindersHidden());
+    test::PumpUntil([&] { return GetActiveWindow() == notes->Handle(); }, 2000);
+    test::PumpMessages(1500);
+    EXPECT_EQ(notes->sListBox1->ItemIndex(), selected);
+    EXPECT_EQ(notes->sDateEdit1->Text(), date);
+    EXPECT_EQ(notes->sEdit1->Text(), description);
+    EXPECT_TRUE(notes->TimersRunning());
+    const std::vector<std::string> now = notes->sMemo1->Lines();
+    ASSERT_GE(now.size(), 2u);
+    EXPECT_EQ(now[0], lines[0]);
+    EXPECT_EQ(now[1], lines[1]);
+    for (std::size_t i = 2; i < now.size(); ++i) {
+        EXPECT_EQ(now[i].rfind("Прошло с начала дня: [", 0), 0u) << now[i];
+    }
+    EXPECT_EQ(Acknowledged("13.12.2026"), "13.12.2026");
+}
+
 TEST_F(ReminderTest, NothingDueNoWindowAndOnlyTheMidnightTimerIsSet) {
     const std::string later = Cp1251("[25.12.2026]\r\nText=Потом\r\nRemind=3\r\n");
     Start(&later);
