@@ -37,6 +37,7 @@ TsDateEdit::TsDateEdit(const Args& args)
     WindowArgs window = ChildArgs(args, WS_VISIBLE | WS_TABSTOP);
     window.caption.clear();
     CreateOf(kClassName, window);
+    FitWidth();
     if (!args.caption.empty()) {
         SetText(args.caption);
     } else if (args_.default_today) {
@@ -73,6 +74,7 @@ void TsDateEdit::SetText(const std::string& text) {
 void TsDateEdit::RenewPattern() {
     const TDateTime date = Date();
     editor_.SetPattern(DateFieldOrderOf(LocaleDateSettings.ShortDatePattern), FieldSeparator());
+    FitWidth();
     SetDate(date);
 }
 
@@ -279,8 +281,35 @@ void TsDateEdit::ClosePopup(bool accept, TDateTime date, bool refocus) {
 
 // ---------------------------------------------------------------- drawing
 
+void TsDateEdit::FitWidth() {
+    const int dpi = Dpi();
+    const MeasuringDc dc(font_);
+    // The text is always the whole mask: eight digits and two separators,
+    // each digit as wide as the widest one.
+    int digit = 0;
+    for (wchar_t c = L'0'; c <= L'9'; ++c) {
+        SIZE size{};
+        GetTextExtentPoint32W(dc.Get(), &c, 1, &size);
+        digit = std::max<int>(digit, size.cx);
+    }
+    const std::wstring separator = WideOf(std::u32string(1, editor_.Separator()));
+    SIZE separator_size{};
+    GetTextExtentPoint32W(dc.Get(), separator.c_str(), static_cast<int>(separator.size()), &separator_size);
+    // The text's left margin (where it is drawn from), as much room on the
+    // right, and the frame's pixel.
+    const int need = 2 * Scale(2, dpi) + 8 * digit + 2 * separator_size.cx + 1;
+    const int width = std::max(Scale(args_.width, dpi), need);
+    RECT place{};
+    GetWindowRect(Handle(), &place);
+    if (place.right - place.left != width) {
+        SetWindowPos(Handle(), nullptr, 0, 0, width, place.bottom - place.top,
+                     SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+}
+
 void TsDateEdit::DpiChanged() {
     font_ = ControlFont(Dpi());
+    FitWidth();
     if (focused_) {
         // The caret at the new size.
         DestroyCaret();

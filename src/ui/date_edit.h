@@ -77,6 +77,10 @@ private:
     void Changed(const std::string& old_text);
     void Edited(bool changed, const std::string& old_text);
     void UpdateCaret();
+    // Widens the field past its laid-out width where its font needs more
+    // for a whole date at the DPI (the left edge stays): at the laid-out
+    // width, or wider, never narrower.
+    void FitWidth();
     int PositionAt(int x) const;
     int XOf(int position) const;  // client x of the caret stop before position
     void LayoutText(HDC dc) const;

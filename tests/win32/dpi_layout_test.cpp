@@ -368,6 +368,58 @@ TEST_F(DpiLayoutTest, TheProgramsFormsFitTheirControlsAndTexts) {
     }
 }
 
+BOOL CALLBACK CollectDateField(HWND hwnd, LPARAM list) {
+    if (ClassOf(hwnd) == L"TsDateEdit") reinterpret_cast<std::vector<HWND>*>(list)->push_back(hwnd);
+    return TRUE;
+}
+
+// Every date field of every form shows a whole date with room to spare on
+// both sides, under a Russian and an English short date pattern.
+TEST_F(DpiLayoutTest, TheDateFieldsShowTheirWholeDate) {
+    wchar_t original[80] = {};
+    GetLocaleInfoW(LOCALE_USER_DEFAULT, LOCALE_SSHORTDATE, original, 80);
+    test::ProgramWindows program;
+    std::vector<HWND> fields;
+    for (FormKind kind : kForms) {
+        const HWND form = OpenForm(program, kind);
+        ASSERT_NE(form, nullptr);
+        std::vector<HWND> all;
+        EnumChildWindows(form, &CollectDateField, reinterpret_cast<LPARAM>(&all));
+        EXPECT_FALSE(all.empty()) << NameOf(kind);
+        fields.insert(fields.end(), all.begin(), all.end());
+    }
+    for (const wchar_t* pattern : {L"dd.MM.yyyy", L"M/d/yyyy"}) {
+        ASSERT_TRUE(SetLocaleInfoW(LOCALE_USER_DEFAULT, LOCALE_SSHORTDATE, pattern));
+        SendMessageW(program.app->Handle(), WM_SETTINGCHANGE, 0, reinterpret_cast<LPARAM>(L"intl"));
+        test::PumpMessages(50);
+        for (const wchar_t* date : {L"28.08.2088", L"08/28/2088", L"30.12.2000", L"12/30/2000"}) {
+            for (HWND field : fields) {
+                SendMessageW(field, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(date));
+                const std::wstring text = WideText(field);
+                RECT client;
+                GetClientRect(field, &client);
+                const HDC dc = GetDC(field);
+                const HGDIOBJ old = SelectObject(dc, FontOf(field));
+                SIZE size{};
+                GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &size);
+                SelectObject(dc, old);
+                ReleaseDC(field, dc);
+                const int margin = ui::Scale(2, ui::WindowDpi(field));
+                EXPECT_LE(margin + size.cx + margin + 1, client.right)
+                    << Describe(field) << " shows \"" << platform::Narrow(text) << "\" under "
+                    << platform::Narrow(pattern);
+            }
+        }
+    }
+    SetLocaleInfoW(LOCALE_USER_DEFAULT, LOCALE_SSHORTDATE, original);
+    SendMessageW(program.app->Handle(), WM_SETTINGCHANGE, 0, reinterpret_cast<LPARAM>(L"intl"));
+    test::PumpMessages(50);
+    for (FormKind kind : kForms) {
+        const HWND form = OpenForm(program, kind);
+        EXPECT_EQ(LayoutFaults(form), std::vector<std::string>{}) << NameOf(kind);
+    }
+}
+
 TEST_F(DpiLayoutTest, AFormMovedToAnotherDpiLiesAsOneMadeThere) {
     for (FormKind kind : kForms) {
         for (int dpi : OtherDpis()) {
