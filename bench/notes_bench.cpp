@@ -91,7 +91,7 @@ BENCHMARK(BM_ReadFileBytes)->UseRealTime()->Unit(benchmark::kMicrosecond);
 
 void BM_ListNotesAndReadOne(benchmark::State& state) {
     const TIniFile ini(Folder().path);
-    std::vector<std::string> list;
+    SectionNames list;
     std::size_t i = 0;
     for (auto _ : state) {
         ini.GetSectionNames(list);
@@ -103,10 +103,10 @@ BENCHMARK(BM_ListNotesAndReadOne)->UseRealTime()->Unit(benchmark::kMicrosecond);
 
 void BM_ListNotes(benchmark::State& state) {
     const TIniFile ini(Folder().path);
-    std::vector<std::string> list;
+    SectionNames list;
     for (auto _ : state) {
         ini.GetSectionNames(list);
-        benchmark::DoNotOptimize(list.data());
+        benchmark::DoNotOptimize(list.size());
     }
 }
 BENCHMARK(BM_ListNotes)->UseRealTime()->Unit(benchmark::kMicrosecond);
@@ -123,7 +123,7 @@ BENCHMARK(BM_ReadOneNote)->UseRealTime()->Unit(benchmark::kMicrosecond);
 
 void BM_ListNotesAndReadAll(benchmark::State& state) {
     const TIniFile ini(Folder().path);
-    std::vector<std::string> list;
+    SectionNames list;
     for (auto _ : state) {
         ini.GetSectionNames(list);
         for (const std::string& date : list) {

@@ -279,7 +279,8 @@ std::size_t GroupEnd(const RulesFile& rules, std::size_t first, std::size_t coun
 // is; it is called only for a failed check's message.
 template <class Where>
 void CheckSectionList(Store& store, const RulesFile& rules, const Where& where) {
-    std::vector<std::string> list{"left over"};
+    SectionNames list;
+    list.push_back("left over");
     store.ini().GetSectionNames(list);
     FUZZ_CHECK(list.size() == rules.sections().size(),
                where() + ": " + std::to_string(list.size()) + " sections listed, the rules find " +
@@ -364,7 +365,7 @@ void CheckRoundTrip(const RulesFile& rules, std::size_t first, std::size_t count
     }
     const std::string& bytes = fresh.bytes();
     FUZZ_CHECK(bytes == expected_bytes, of() + " wrote " + Shown(bytes));
-    std::vector<std::string> list;
+    SectionNames list;
     fresh.ini().GetSectionNames(list);
     FUZZ_CHECK(list == expected_list, of() + ": the sections differ");
     for (std::size_t i = 0; i < list.size(); ++i) {

@@ -490,18 +490,44 @@ FileBytes TIniFile::ReadFile() const {
     return file;
 }
 
-void TIniFile::GetSectionNames(std::vector<std::string>& list) const {
+std::vector<std::string> SectionNames::ToVector() const {
+    std::vector<std::string> names;
+    names.reserve(size());
+    for (std::size_t i = 0; i < size(); ++i) names.emplace_back(View(i));
+    return names;
+}
+
+bool SectionNames::operator==(const std::vector<std::string>& names) const {
+    if (names.size() != size()) {
+        return false;
+    }
+    for (std::size_t i = 0; i < size(); ++i) {
+        if (View(i) != names[i]) return false;
+    }
+    return true;
+}
+
+void TIniFile::GetSectionNames(SectionNames& list) const {
     list.clear();
     const FileBytes file = ReadFile();
     if (!file.Read()) {
         return;
     }
-    Lines lines(file.bytes);
+    // Counted first, so that the list is made at its size: no copies while
+    // it grows.
+    std::size_t count = 0;
+    std::size_t bytes = 0;
     Line line;
     std::string_view name;
+    for (Lines lines(file.bytes); lines.NextSection(line, name);) {
+        ++count;
+        bytes += name.size();
+    }
+    list.reserve(count, bytes);
+    Lines lines(file.bytes);
     while (lines.NextSection(line, name)) {
         if (IsAscii(name)) {
-            list.emplace_back(name);
+            list.push_back(name);
         } else {
             list.push_back(Cp1251ToUtf8(name));
         }

@@ -35,6 +35,8 @@
 // calls, so reading every note one by one reads the file once per note.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -76,6 +78,62 @@ public:
 
 inline constexpr char kIniFileCharsetMessage[] =
     "Описание содержит символы, которые нельзя сохранить в файле заметок.";
+
+// The names GetSectionNames gives: every name in one buffer, so that the
+// list takes little more than the names themselves however many there are
+// (a name is at least the two bytes of "[" and a line break in the file).
+class SectionNames {
+public:
+    std::size_t size() const { return ends_.size(); }
+    bool empty() const { return ends_.empty(); }
+    std::string_view View(std::size_t i) const {
+        const std::size_t begin = i == 0 ? 0 : ends_[i - 1];
+        return std::string_view(text_).substr(begin, ends_[i] - begin);
+    }
+    std::string operator[](std::size_t i) const { return std::string(View(i)); }
+    void clear() {
+        text_.clear();
+        ends_.clear();
+    }
+    void reserve(std::size_t names, std::size_t bytes) {
+        ends_.reserve(names);
+        text_.reserve(bytes);
+    }
+    void push_back(std::string_view name) {
+        text_.append(name);
+        ends_.push_back(static_cast<std::uint32_t>(text_.size()));
+    }
+    std::vector<std::string> ToVector() const;
+    // The bytes the list holds for its names and where they end.
+    std::size_t Footprint() const { return text_.capacity() + ends_.capacity() * sizeof(std::uint32_t); }
+    bool operator==(const std::vector<std::string>& names) const;
+
+    // The names in order, each as a std::string.
+    class const_iterator {
+    public:
+        using value_type = std::string;
+        using difference_type = std::ptrdiff_t;
+        const_iterator(const SectionNames* names, std::size_t i) : names_(names), i_(i) {}
+        std::string operator*() const { return (*names_)[i_]; }
+        const_iterator& operator++() {
+            ++i_;
+            return *this;
+        }
+        bool operator==(const const_iterator& other) const { return i_ == other.i_; }
+
+    private:
+        const SectionNames* names_;
+        std::size_t i_;
+    };
+    using iterator = const_iterator;
+    using value_type = std::string;
+    const_iterator begin() const { return {this, 0}; }
+    const_iterator end() const { return {this, size()}; }
+
+private:
+    std::string text_;
+    std::vector<std::uint32_t> ends_;  // where each name ends in text_ (the file is far below 4 GiB)
+};
 
 // A section as GetSections gives it: its name and every entry of it, in
 // file order, each key as spelled and each value as GetValue would give it.
@@ -124,7 +182,7 @@ public:
     // The name of every section line, in file order; the list is cleared
     // first. No file, or one that cannot be read: an empty list. Every call
     // here raises EIniFileTooLarge for a file past kMaxReadBytes.
-    void GetSectionNames(std::vector<std::string>& list) const;
+    void GetSectionNames(SectionNames& list) const;
 
     // The key's value: "" for a key that is there with an empty value, the
     // default when the file, the section or the key is missing. Values and

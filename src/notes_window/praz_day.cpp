@@ -195,9 +195,9 @@ TIniFile& TPrazDay::Store() {
 }
 
 void TPrazDay::FillList() {
-    std::vector<std::string> names;
+    SectionNames names;
     Store().GetSectionNames(names);
-    sListBox1->SetItems(names);
+    sListBox1->SetItems(names.ToVector());
 }
 
 void TPrazDay::FormActivate() {

@@ -17,6 +17,7 @@
 #include "dateengine/utf8.h"
 #include "notes/cp1251.h"
 #include "support/expect_error.h"
+#include "support/memory_notes_files.h"
 #include "support/temp_folder.h"
 
 namespace orv {
@@ -83,9 +84,10 @@ protected:
     void SetFile(std::string bytes) { files_.files[kPath] = std::move(bytes); }
 
     std::vector<std::string> Sections() const {
-        std::vector<std::string> list{"left over"};
+        SectionNames list;
+        list.push_back("left over");
         ini_.GetSectionNames(list);
-        return list;
+        return list.ToVector();
     }
 
     FakeNotesFiles files_;
@@ -628,7 +630,7 @@ TEST_F(IniFileTest, AFileTooLargeToReadIsReportedByEveryCallAndNeverReplaced) {
     files_.too_large.insert(kPath);
     const std::string message =
         std::string("Файл ") + kPathText + " больше 64 МБ: программа не читает и не изменяет его.";
-    std::vector<std::string> list{"left over"};
+    SectionNames list;
     EXPECT_EQ(MessageOf<EIniFileTooLarge>([&] { ini_.GetSectionNames(list); }), message);
     EXPECT_EQ(MessageOf<EIniFileTooLarge>([&] { ini_.GetValue("d", "Text", "default"); }), message);
     EXPECT_EQ(MessageOf<EIniFileTooLarge>([&] { ini_.SetValue("d", "Text", "new"); }), message);
@@ -669,9 +671,9 @@ TEST_F(IniFileOnDiskTest, WritesReachTheDiskAndLeaveNoOtherFile) {
     // A file written by someone else is read as it is now.
     test::WriteDiskBytes(file_, W("; вручную\n[Ёлка]\nText = \"под ёлкой\" \n"));
     TIniFile ini(path_);
-    std::vector<std::string> list;
+    SectionNames list;
     ini.GetSectionNames(list);
-    EXPECT_EQ(list, std::vector<std::string>{"Ёлка"});
+    EXPECT_EQ(list.ToVector(), std::vector<std::string>{"Ёлка"});
     EXPECT_EQ(ini.GetValue("ёлка", "text", ""), "под ёлкой");
 }
 
@@ -753,6 +755,22 @@ TEST_F(IniFileOnDiskTest, FilesPastTheCapAreNotRead) {
     EXPECT_EQ(std::filesystem::file_size(file_), kMaxReadBytes + 1);
     EXPECT_EQ(test::DiskBytes(file_).substr(0, 15), "[d]\r\nText=old\r\n");
     EXPECT_EQ(folder_.FileNames(), std::vector<std::string>{"notes.ini"});
+}
+
+// Twenty million section lines of two bytes each took a gigabyte as a list
+// of strings: the list now takes at most a few bytes per line of the file.
+TEST(IniFileSectionList, TakesMemoryInProportionToTheFile) {
+    constexpr std::size_t kLines = 200000;
+    std::string bytes;
+    for (std::size_t i = 0; i < kLines; ++i) bytes += i % 2 == 0 ? "[\n" : "[ab]\r\n";
+    test::MemoryNotes notes(bytes);
+    SectionNames list;
+    notes.store.GetSectionNames(list);
+    ASSERT_EQ(list.size(), kLines);
+    EXPECT_EQ(list[0], "");
+    EXPECT_EQ(list[1], "ab");
+    EXPECT_EQ(list.View(kLines - 1), "ab");
+    EXPECT_LE(list.Footprint(), 2 * bytes.size());
 }
 
 }  // namespace

@@ -81,8 +81,9 @@ TEST(NotesInterop, WhatTheSystemWritesOurStoreReadsTheSame) {
     for (const auto& [date, text] : kNotes) SystemWrite(path, date, "Text", text);
     SystemWrite(path, "10.12.2026", "Text", "\"в кавычках\"");
     TIniFile store(path);
-    std::vector<std::string> names;
-    store.GetSectionNames(names);
+    SectionNames list;
+    store.GetSectionNames(list);
+    const std::vector<std::string> names = list.ToVector();
     std::vector<std::string> expected_names;
     for (const auto& note : kNotes) expected_names.push_back(note.first);
     EXPECT_EQ(names, expected_names);
