@@ -410,14 +410,21 @@ void CheckSections(Store& store, const std::string& context) {
 void CheckSetValues(const RulesFile& rules, const std::vector<IniValue>& batch) {
     const std::string_view old = rules.bytes();
     std::string shown;
-    for (const IniValue& v : batch) shown += " [" + Shown(v.section) + "] " + Shown(v.key) + "=" + Shown(v.value);
+    for (const IniValue& v : batch) {
+        shown += " [" + Shown(v.section) + "] " + Shown(v.key) + (v.remove ? " removed" : "=" + Shown(v.value));
+    }
     const auto where = [&] { return "SetValues" + shown + " on " + Shown(old); };
 
     Store single{std::string(old)};
     std::string refused;  // the exception a single call raised, if one did
     for (const IniValue& v : batch) {
         try {
-            single.ini().SetValue(v.section, v.key, v.value);
+            // A removal one by one is a batch of one; a setting, SetValue.
+            if (v.remove) {
+                single.ini().SetValues({v});
+            } else {
+                single.ini().SetValue(v.section, v.key, v.value);
+            }
         } catch (const EIniFileFormatError&) {
             refused = "format";
         } catch (const EIniFileCharsetError&) {
@@ -437,7 +444,23 @@ void CheckSetValues(const RulesFile& rules, const std::vector<IniValue>& batch) 
     FUZZ_CHECK(raised == refused, where() + ": raised " + Shown(raised) + ", one by one " + Shown(refused));
     FUZZ_CHECK(together.bytes() == (refused.empty() ? single.bytes() : std::string(old)),
                where() + ": wrote " + Shown(together.bytes()) + ", one by one " + Shown(single.bytes()));
-    if (refused.empty()) CheckSections(together, where());
+    if (refused.empty()) {
+        CheckSections(together, where());
+        // A key whose last change removed it reads as missing.
+        for (std::size_t i = 0; i < batch.size(); ++i) {
+            const IniValue& v = batch[i];
+            bool last = true;
+            for (std::size_t j = i + 1; j < batch.size(); ++j) {
+                const std::optional<std::string> a = IniNameKey(batch[j].section), b = IniNameKey(v.section);
+                const std::optional<std::string> c = IniNameKey(batch[j].key), d = IniNameKey(v.key);
+                if (a == b && c == d) last = false;
+            }
+            if (v.remove && last) {
+                FUZZ_CHECK(together.ini().GetValue(v.section, v.key, kMissing) == kMissing,
+                           where() + ": [" + Shown(v.section) + "] " + Shown(v.key) + " still reads after its removal");
+            }
+        }
+    }
 }
 
 // What the writer must refuse in a name, key or value (UTF-8, blanks around
@@ -636,7 +659,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::vector<orv::IniValue> batch = {{name, key, value},
                                             {"01.01.2027", "Text", "Новая"},
                                             {" " + Upper(name) + " ", "Remind", "3"},
-                                            {"01.01.2027", "TEXT", PieceOf(bytes, h >> 7)}};
+                                            {"01.01.2027", "TEXT", PieceOf(bytes, h >> 7)},
+                                            {name, (h >> 60) % 2 == 0 ? key : std::string("Remind"), {}, true},
+                                            {"01.01.2027", "Remind", {}, true}};
         std::rotate(batch.begin(), batch.begin() + static_cast<std::ptrdiff_t>((h >> 20) % batch.size()),
                     batch.end());
         CheckSetValues(rules, batch);
