@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,7 @@
 #include "platform/registry.h"
 #include "platform/shell.h"
 #include "platform/text.h"
+#include "platform/time_zones.h"
 #include "support/temp_folder.h"
 
 namespace orv {
@@ -284,6 +286,35 @@ TEST(ProgramStart, AProgramThatIsNotThereIsNotStartedAndSaysWhy) {
         EXPECT_EQ(c.start.process_id, 0u) << c.what;
         EXPECT_EQ(c.start.error, static_cast<std::uint32_t>(ERROR_FILE_NOT_FOUND)) << c.what;
     }
+}
+
+// Zones a calendar file names without defining them: by the system's key
+// name, or by a tz database name of the table, with the rules of the year.
+TEST(TimeZones, ALocalTimeOfANamedZoneBecomesUtc) {
+    const struct {
+        const char* tzid;
+        ClockReading local;
+        ClockReading utc;
+    } cases[] = {
+        {"America/New_York", {2026, 12, 13, 23, 0, 0, 0}, {2026, 12, 14, 4, 0, 0, 0}},
+        {"America/New_York", {2026, 7, 1, 12, 30, 0, 0}, {2026, 7, 1, 16, 30, 0, 0}},  // summer time
+        {"Eastern Standard Time", {2026, 12, 13, 23, 0, 0, 0}, {2026, 12, 14, 4, 0, 0, 0}},
+        {"europe/moscow", {2026, 6, 1, 1, 0, 0, 0}, {2026, 5, 31, 22, 0, 0, 0}},
+        {"/mozilla.org/20070129_1/Europe/Berlin", {2026, 1, 10, 12, 0, 15, 0}, {2026, 1, 10, 11, 0, 15, 0}},
+        {"Asia/Tokyo", {2026, 1, 1, 8, 0, 0, 0}, {2025, 12, 31, 23, 0, 0, 0}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.tzid);
+        const std::optional<ClockReading> utc = platform::SystemZoneTimeToUtc(c.tzid, c.local);
+        ASSERT_TRUE(utc.has_value());
+        EXPECT_EQ(std::vector<int>({utc->year, utc->month, utc->day, utc->hour, utc->minute, utc->second}),
+                  std::vector<int>({c.utc.year, c.utc.month, c.utc.day, c.utc.hour, c.utc.minute, c.utc.second}));
+    }
+    EXPECT_EQ(platform::WindowsZoneOfTzName("Europe/Minsk"), L"Belarus Standard Time");
+    for (const char* unknown : {"Mars/Olympus_Mons", "", "Europe", "Moscow"}) {
+        EXPECT_FALSE(platform::SystemZoneTimeToUtc(unknown, {2026, 1, 1, 0, 0, 0, 0}).has_value()) << unknown;
+    }
+    EXPECT_FALSE(platform::SystemZoneTimeToUtc("Europe/Moscow", {1500, 1, 1, 0, 0, 0, 0}).has_value());
 }
 
 }  // namespace

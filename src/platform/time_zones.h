@@ -1,0 +1,28 @@
+// The system's time zones for calendar files that name a zone without
+// defining it: a Windows zone by its key name ("Russian Standard Time", as
+// Outlook writes them) or a common zone of the tz database by its name
+// ("Europe/Moscow", "America/New_York"), with the rules the system has for
+// the year in question.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "dateengine/clock.h"
+
+namespace orv::platform {
+
+// The Windows key name of a zone of the tz database ("Europe/Moscow" gives
+// "Russian Standard Time"), matched whatever the letter case; empty for a
+// name the table does not hold.
+std::wstring WindowsZoneOfTzName(std::string_view tz_name);
+
+// The UTC time of a local time in the zone a TZID names: a Windows key name
+// the system has, or a tz database name of the table above; nullopt for
+// any other zone, and for a time the system cannot convert (before 1601).
+// A time a change to summer time skips, or one that comes twice in autumn,
+// is read as the system reads it.
+std::optional<ClockReading> SystemZoneTimeToUtc(const std::string& tzid, const ClockReading& local);
+
+}  // namespace orv::platform
