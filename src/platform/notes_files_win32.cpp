@@ -1,12 +1,13 @@
 #include "platform/notes_files_win32.h"
 
 #include <windows.h>
-#include <ntsecapi.h>
 
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <string>
+
+#include "platform/random_bytes.h"
 
 namespace orv::platform {
 
@@ -57,7 +58,7 @@ bool WriteAll(HANDLE file, const std::string& bytes) {
 // 16 hex digits from the system's random source.
 std::wstring RandomHex() {
     std::uint64_t value = 0;
-    if (!RtlGenRandom(&value, sizeof value)) {
+    if (!RandomBytes(&value, sizeof value)) {
         // Never seen; the name then still differs from every earlier one.
         LARGE_INTEGER now;
         QueryPerformanceCounter(&now);
