@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "app/single_instance.h"
 #include "support/gui_input.h"
 #include "support/tray_area.h"
 #include "version/orvanta_version.h"
@@ -292,16 +293,21 @@ TEST(Program, TheShellIsLoadedOnlyOnFirstUse) {
 
 // A started squatter (squatter.cpp): another program with a window of the
 // main window's class and caption, shown.
+// What else of the instance mutex's name the squatter holds.
+enum class Squat { kWindowOnly, kMutex, kEvent };
+
 class RunningSquatter {
 public:
-    explicit RunningSquatter(bool take_mutex) {
+    explicit RunningSquatter(Squat squat) {
         STARTUPINFOW si{};
         si.cb = sizeof si;
         std::wstring command = L"\"" + ProgramPath();
         command.resize(command.size() - std::wstring(L"Orvanta.exe").size());
         command += L"squatter.exe\"";
-        if (take_mutex) {
+        if (squat == Squat::kMutex) {
             command += L" /mutex";
+        } else if (squat == Squat::kEvent) {
+            command += L" /event";
         }
         started_ = CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si,
                                   &pi_) != FALSE;
@@ -341,27 +347,73 @@ private:
 };
 
 // A window like the main window does not keep the program from starting,
-// nor does the instance mutex held by another program (the start then waits
-// a few seconds for a window of the real program, finds none, and runs).
-TEST(Program, AnotherProgramsLookAlikeWindowDoesNotKeepItFromStarting) {
-    for (const bool squatter_holds_mutex : {false, true}) {
-        SCOPED_TRACE(squatter_holds_mutex ? "with the instance mutex held by the squatter" : "window only");
-        RunningSquatter squatter(squatter_holds_mutex);
+// nor does the instance mutex held by another program, nor an event made
+// under the mutex's name, which keeps the mutex from being made at all. And
+// with each of them there, a second start still hands over to the first.
+TEST(Program, AnotherProgramsLookAlikeWindowOrObjectOfTheNameKeepsNeitherTheStartNorTheHandOver) {
+    const struct {
+        const char* what;
+        Squat squat;
+    } cases[] = {
+        {"window only", Squat::kWindowOnly},
+        {"with the instance mutex held by the squatter", Squat::kMutex},
+        {"with an event of the mutex's name", Squat::kEvent},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        RunningSquatter squatter(c.squat);
         ASSERT_NE(squatter.Window(), nullptr) << "the squatter showed no window";
 
         RunningProgram program;
         ASSERT_TRUE(program.Started());
-        // Held by another, the mutex makes the start wait for a window first.
         const HWND main = WaitForProcessWindow(program.Id(), L"TMainForm", true, 40000);
         ASSERT_NE(main, nullptr) << "the program showed no main window of its own";
         EXPECT_EQ(WaitForSingleObject(program.Process(), 0), static_cast<DWORD>(WAIT_TIMEOUT)) << "the program ended";
         EXPECT_EQ(CountMainWindows(), 2);
+
+        RunningProgram second;
+        ASSERT_TRUE(second.Started());
+        ASSERT_EQ(WaitForSingleObject(second.Process(), 30000), WAIT_OBJECT_0) << "the second start kept running";
+        DWORD second_code = 1;
+        GetExitCodeProcess(second.Process(), &second_code);
+        EXPECT_EQ(second_code, 0u);
+        EXPECT_EQ(CountMainWindows(), 2) << "the second start made a window of its own";
 
         PostMessageW(main, WM_CLOSE, 0, 0);
         ASSERT_EQ(WaitForSingleObject(program.Process(), 30000), WAIT_OBJECT_0);
         DWORD code = 1;
         GetExitCodeProcess(program.Process(), &code);
         EXPECT_EQ(code, 0u);
+        EXPECT_EQ(squatter.CloseAndWait(), 0) << "the squatter was handed the start";
+    }
+}
+
+// Counted instead of slept: how long a start would have waited.
+int g_waited_ms = 0;
+void CountWait(int ms) { g_waited_ms += ms; }
+
+// The start's decision itself, in this process: another program's mutex of
+// the name, or an event of the name, with no copy of this program running,
+// keeps a start waiting a second at most (here not at all) and never hands
+// it over to the squatter's look-alike window.
+TEST(SingleInstance, AnotherProgramsObjectOfTheNameDelaysAStartASecondAtMost) {
+    for (const Squat squat : {Squat::kMutex, Squat::kEvent}) {
+        SCOPED_TRACE(squat == Squat::kMutex ? "mutex" : "event");
+        RunningSquatter squatter(squat);
+        ASSERT_NE(squatter.Window(), nullptr);
+        orv::platform::SessionMutex mutex(orv::kInstanceMutexName);
+        if (squat == Squat::kMutex) {
+            EXPECT_TRUE(mutex.Existed());
+        } else {
+            EXPECT_TRUE(mutex.Failed());
+        }
+        EXPECT_FALSE(mutex.Owned());
+        g_waited_ms = 0;
+        orv::InstanceWait wait;
+        wait.timeout_ms = 60000;
+        wait.sleep = &CountWait;
+        EXPECT_FALSE(orv::HandOverToRunningInstance(mutex, wait));
+        EXPECT_LE(g_waited_ms, wait.unclaimed_ms);
         EXPECT_EQ(squatter.CloseAndWait(), 0) << "the squatter was handed the start";
     }
 }
@@ -379,7 +431,7 @@ TEST(Program, ASecondStartHandsOverToTheRunningProgramNotToALookAlikeWindow) {
     ASSERT_TRUE(WaitFor([&] { return orv::test::ShellHasIcon(tray) && !IsWindowVisible(main); }, 5000));
 
     // Made later and shown, the look-alike is above the hidden main window.
-    RunningSquatter squatter(false);
+    RunningSquatter squatter(Squat::kWindowOnly);
     ASSERT_NE(squatter.Window(), nullptr);
     ASSERT_EQ(FindWindowW(L"TMainForm", L"Orvanta v" ORVANTA_VERSION_TEXT), squatter.Window());
 
