@@ -14,6 +14,7 @@
 #include "platform/elevation.h"
 #include "platform/protected_path.h"
 #include "platform/text.h"
+#include "support/file_links.h"
 #include "support/temp_folder.h"
 
 namespace orv::platform {
@@ -197,11 +198,12 @@ TEST_F(SelfElevationTest, RefusesWhatChangedOrLeadsElsewhere) {
     // link to the program file itself.
     const std::filesystem::path folder_link = user_folder / L"Tikkron";
     const std::filesystem::path file_link = user_folder / L"Tikkron.exe";
-    ASSERT_TRUE(CreateSymbolicLinkW(folder_link.c_str(), folder_.c_str(),
-                                    SYMBOLIC_LINK_FLAG_DIRECTORY | SYMBOLIC_LINK_FLAG_ALLOW_UNPRIVILEGED_CREATE))
-        << GetLastError();
-    ASSERT_TRUE(CreateSymbolicLinkW(file_link.c_str(), program_.c_str(), SYMBOLIC_LINK_FLAG_ALLOW_UNPRIVILEGED_CREATE))
-        << GetLastError();
+    ASSERT_TRUE(test::MakeSymbolicLink(folder_link.wstring(), folder_.wstring(), true)) << GetLastError();
+    ASSERT_TRUE(test::MakeSymbolicLink(file_link.wstring(), program_.wstring(), false)) << GetLastError();
+    // Both lead to the program: what is refused is the path, not a missing file.
+    EXPECT_EQ(ResolveProgram((folder_link / L"Tikkron.exe").wstring()), ResolveProgram(Program()));
+    EXPECT_EQ(ResolveProgram(file_link.wstring()), ResolveProgram(Program()));
+    EXPECT_FALSE(ResolveProgram(Program()).path.empty());
     const std::filesystem::path other = temp_.path() / L"other.exe";
     Write(other, "another program");
 
@@ -262,6 +264,9 @@ TEST_F(SelfElevationTest, RefusesWhatChangedOrLeadsElsewhere) {
         EXPECT_EQ(elevation.Start(nullptr, "").status, ElevatedStartStatus::kRefused);
         EXPECT_TRUE(Runas::files.empty());
     }
+
+    test::RemoveSymbolicLink(folder_link.wstring(), true);
+    test::RemoveSymbolicLink(file_link.wstring(), false);
 
     // A place that is not protected is not offered, and nothing starts.
     Place::only_administrators = false;
