@@ -392,10 +392,54 @@ TEST(Program, AnotherProgramsLookAlikeWindowOrObjectOfTheNameKeepsNeitherTheStar
 int g_waited_ms = 0;
 void CountWait(int ms) { g_waited_ms += ms; }
 
+constexpr wchar_t kCopyReleaseEvent[] = L"Local\\OrvantaAppTests.CopyRelease";
+
+// Another copy of this test program that makes no window and waits to be
+// released: what another start of the same program file looks like while
+// it makes its window or waits for another's.
+TEST(SingleInstance, DISABLED_CopyThatWaitsToBeReleased) {
+    const HANDLE release = OpenEventW(SYNCHRONIZE, FALSE, kCopyReleaseEvent);
+    ASSERT_NE(release, nullptr);
+    WaitForSingleObject(release, 60000);
+    CloseHandle(release);
+}
+
+class RunningCopy {
+public:
+    RunningCopy() {
+        release_ = CreateEventW(nullptr, TRUE, FALSE, kCopyReleaseEvent);
+        wchar_t self[MAX_PATH];
+        const DWORD n = GetModuleFileNameW(nullptr, self, MAX_PATH);
+        std::wstring command = L"\"" + std::wstring(self, n) +
+                               L"\" --gtest_also_run_disabled_tests --gtest_filter=SingleInstance.DISABLED_*";
+        STARTUPINFOW si{};
+        si.cb = sizeof si;
+        started_ = CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi_) !=
+                   FALSE;
+    }
+    ~RunningCopy() {
+        SetEvent(release_);
+        if (started_) {
+            WaitForSingleObject(pi_.hProcess, 30000);
+            CloseHandle(pi_.hThread);
+            CloseHandle(pi_.hProcess);
+        }
+        CloseHandle(release_);
+    }
+    bool Started() const { return started_; }
+
+private:
+    HANDLE release_ = nullptr;
+    PROCESS_INFORMATION pi_{};
+    bool started_ = false;
+};
+
 // The start's decision itself, in this process: another program's mutex of
-// the name, or an event of the name, with no copy of this program running,
-// keeps a start waiting a second at most (here not at all) and never hands
-// it over to the squatter's look-alike window.
+// the name, or an event of the name, keeps a start from running at most a
+// second, and never hands it over to the squatter's look-alike window. With
+// no other copy of this program file running it does not wait at all; with
+// one started after it that makes no window (it may be waiting for this
+// one) it waits that second, and no more.
 TEST(SingleInstance, AnotherProgramsObjectOfTheNameDelaysAStartASecondAtMost) {
     for (const Squat squat : {Squat::kMutex, Squat::kEvent}) {
         SCOPED_TRACE(squat == Squat::kMutex ? "mutex" : "event");
@@ -408,12 +452,20 @@ TEST(SingleInstance, AnotherProgramsObjectOfTheNameDelaysAStartASecondAtMost) {
             EXPECT_TRUE(mutex.Failed());
         }
         EXPECT_FALSE(mutex.Owned());
-        g_waited_ms = 0;
         orv::InstanceWait wait;
         wait.timeout_ms = 60000;
         wait.sleep = &CountWait;
+
+        g_waited_ms = 0;
         EXPECT_FALSE(orv::HandOverToRunningInstance(mutex, wait));
-        EXPECT_LE(g_waited_ms, wait.unclaimed_ms);
+        EXPECT_EQ(g_waited_ms, 0);
+
+        RunningCopy copy;
+        ASSERT_TRUE(copy.Started());
+        g_waited_ms = 0;
+        EXPECT_FALSE(orv::HandOverToRunningInstance(mutex, wait));
+        EXPECT_EQ(g_waited_ms, wait.unclaimed_ms);
+
         EXPECT_EQ(squatter.CloseAndWait(), 0) << "the squatter was handed the start";
     }
 }

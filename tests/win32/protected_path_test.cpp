@@ -117,7 +117,7 @@ TEST(ProtectedPath, AProgramInTheBuildTreeOrNowhereIsNotProtected) {
 struct Runas {
     static inline std::vector<std::wstring> files;  // what the shell was asked to start
     static inline std::wstring verb, parameters, folder;
-    static BOOL WINAPI Execute(SHELLEXECUTEINFOW* info) {
+    static BOOL Execute(SHELLEXECUTEINFOW* info) {
         files.push_back(info->lpFile);
         verb = info->lpVerb != nullptr ? info->lpVerb : L"";
         parameters = info->lpParameters != nullptr ? info->lpParameters : L"";
