@@ -8,7 +8,7 @@
 namespace orv {
 
 bool HandOverToRunningInstance(platform::SessionMutex& mutex, const InstanceWait& wait) {
-    if (!mutex.Existed()) {
+    if (mutex.Owned()) {
         return false;
     }
     const std::wstring program = platform::ProgramFile();
@@ -20,7 +20,20 @@ bool HandOverToRunningInstance(platform::SessionMutex& mutex, const InstanceWait
         if (running != nullptr || mutex.TakeOver() || waited >= wait.timeout_ms) {
             break;
         }
-        Sleep(static_cast<DWORD>(wait.step_ms));
+        // A copy started before this one may still be making its window.
+        // One started after it may too (it made the mutex first), but it may
+        // as well be waiting for this one, with the mutex or its name held
+        // by another program: for that one a second at most. With no other
+        // copy running, no window will come.
+        if (!platform::AnotherProcessRuns(program, true) &&
+            (waited >= wait.unclaimed_ms || !platform::AnotherProcessRuns(program, false))) {
+            break;
+        }
+        if (wait.sleep != nullptr) {
+            wait.sleep(wait.step_ms);
+        } else {
+            Sleep(static_cast<DWORD>(wait.step_ms));
+        }
     }
     if (running == nullptr) {
         return false;

@@ -1,12 +1,14 @@
 #include "platform/notes_files_win32.h"
 
 #include <windows.h>
-#include <ntsecapi.h>
 
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
+
+#include "platform/random_bytes.h"
 
 namespace orv::platform {
 
@@ -57,7 +59,7 @@ bool WriteAll(HANDLE file, const std::string& bytes) {
 // 16 hex digits from the system's random source.
 std::wstring RandomHex() {
     std::uint64_t value = 0;
-    if (!RtlGenRandom(&value, sizeof value)) {
+    if (!RandomBytes(&value, sizeof value)) {
         // Never seen; the name then still differs from every earlier one.
         LARGE_INTEGER now;
         QueryPerformanceCounter(&now);
@@ -72,18 +74,77 @@ std::wstring RandomHex() {
 }
 
 // Makes "<target>.<pid>.<random>.tmp" that did not exist before, for
-// writing; an invalid handle when the folder takes no new file.
+// writing and for setting its access list; an invalid handle when the
+// folder takes no new file.
 HANDLE CreateTemporary(const std::wstring& target, DWORD attributes, std::wstring& name) {
     const std::wstring stem = target + L"." + std::to_wstring(GetCurrentProcessId()) + L".";
     for (int attempt = 0; attempt < 100; ++attempt) {
         name = stem + RandomHex() + L".tmp";
-        const HANDLE file = CreateFileW(name.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+        // Its owner (this user) may always set its access list.
+        const HANDLE file = CreateFileW(name.c_str(), GENERIC_WRITE | WRITE_DAC, 0, nullptr, CREATE_NEW,
                                         attributes != 0 ? attributes : FILE_ATTRIBUTE_NORMAL, nullptr);
         if (file != INVALID_HANDLE_VALUE || GetLastError() != ERROR_FILE_EXISTS) {
             return file;
         }
     }
     return INVALID_HANDLE_VALUE;
+}
+
+// Where a save goes: the file the path leads to. A notes file that is a
+// symbolic link (into a synced folder, say), or lies in a linked folder, is
+// written where it really is, so that the link stays a link; the temporary
+// file goes beside that file, for the rename to stay within its folder.
+// A path to no file yet is the target itself; a link whose file is missing
+// is refused (false): what it would make is not the user's to say here.
+bool SaveTarget(const std::wstring& path, std::wstring& target) {
+    const DWORD attributes = GetFileAttributesW(path.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES) {
+        target = path;
+        return GetLastError() == ERROR_FILE_NOT_FOUND;  // else no such folder, or no look at the name
+    }
+    // A folder does not open: no folder is replaced either.
+    const Handle file(CreateFileW(path.c_str(), FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                  nullptr, OPEN_EXISTING, 0, nullptr));
+    std::vector<wchar_t> buffer(MAX_PATH + 8);
+    for (;;) {
+        const DWORD length = file.Valid() ? GetFinalPathNameByHandleW(file.Get(), buffer.data(),
+                                                                      static_cast<DWORD>(buffer.size()),
+                                                                      FILE_NAME_NORMALIZED | VOLUME_NAME_DOS)
+                                          : 0;
+        if (length == 0) {
+            // Where the final path cannot be had, a plain file is its own.
+            target = path;
+            return file.Valid() && (attributes & FILE_ATTRIBUTE_REPARSE_POINT) == 0;
+        }
+        if (length < buffer.size()) {
+            target.assign(buffer.data(), length);  // "\\?\C:\..." or "\\?\UNC\..."
+            return true;
+        }
+        buffer.resize(length + 1);
+    }
+}
+
+// Puts the old file's access list on the new one before it takes the old
+// one's place: a rename keeps the new file's own, which came from the
+// folder, and a file the user had made private would become readable by
+// whoever may read the folder. The list as it is, its inherited entries and
+// its protection from inheritance included (the new file lies in the same
+// folder). The owner is the user who saves: another would take a privilege.
+// False when the old file's list cannot be read or not set on the new one.
+bool KeepAccessList(const std::wstring& old_file, HANDLE new_file) {
+    const Handle old(CreateFileW(old_file.c_str(), READ_CONTROL, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                 nullptr, OPEN_EXISTING, 0, nullptr));
+    if (!old.Valid()) {
+        return false;
+    }
+    DWORD size = 0;
+    GetKernelObjectSecurity(old.Get(), DACL_SECURITY_INFORMATION, nullptr, 0, &size);
+    if (size == 0) {
+        return false;
+    }
+    std::vector<unsigned char> descriptor(size);
+    return GetKernelObjectSecurity(old.Get(), DACL_SECURITY_INFORMATION, descriptor.data(), size, &size) &&
+           SetKernelObjectSecurity(new_file, DACL_SECURITY_INFORMATION, descriptor.data());
 }
 
 // Whether the rename can replace the file now: nobody holds it without
@@ -168,10 +229,14 @@ void SweepLeftovers(const std::wstring& target) {
 FileBytes Win32NotesFiles::Read(const FilePath& path) const { return ReadFileBounded(path); }
 
 bool Win32NotesFiles::Replace(const FilePath& path, const std::string& bytes) {
-    const std::wstring& target = path;
+    std::wstring target;
+    if (!SaveTarget(path, target)) {
+        return false;
+    }
     DWORD kept = 0;
     const DWORD attributes = GetFileAttributesW(target.c_str());
-    if (attributes != INVALID_FILE_ATTRIBUTES) {
+    const bool exists = attributes != INVALID_FILE_ATTRIBUTES;
+    if (exists) {
         if ((attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY)) != 0 || !TargetFree(target)) {
             return false;
         }
@@ -185,7 +250,8 @@ bool Win32NotesFiles::Replace(const FilePath& path, const std::string& bytes) {
     if (!file.Valid()) {
         return false;
     }
-    const bool written = WriteAll(file.Get(), bytes) && FlushFileBuffers(file.Get());
+    const bool written = WriteAll(file.Get(), bytes) && FlushFileBuffers(file.Get()) &&
+                         (!exists || KeepAccessList(target, file.Get()));
     if (!file.Close() || !written || !MoveOver(temporary, target)) {
         DeleteFileW(temporary.c_str());
         return false;

@@ -1,7 +1,10 @@
 #include "platform/program_instance.h"
 
+#include <tlhelp32.h>
+
 #include <iterator>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace orv::platform {
@@ -123,6 +126,54 @@ bool SameFile(const std::wstring& a, const std::wstring& b) {
     FileIdentity first;
     FileIdentity second;
     return IdentityOf(a, first) && IdentityOf(b, second) && first == second;
+}
+
+bool AnotherProcessRuns(const std::wstring& program_file, bool started_before) {
+    FileIdentity program;
+    if (!IdentityOf(program_file, program)) {
+        return false;
+    }
+    const DWORD own = GetCurrentProcessId();
+    FILETIME own_start{}, unused{};
+    FILETIME exited{}, kernel{}, user{};
+    if (started_before && !GetProcessTimes(GetCurrentProcess(), &own_start, &exited, &kernel, &user)) {
+        return false;
+    }
+    const auto start_key = [](const FILETIME& t, DWORD id) {
+        return std::pair((static_cast<unsigned long long>(t.dwHighDateTime) << 32) | t.dwLowDateTime, id);
+    };
+    const HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
+    if (snapshot == INVALID_HANDLE_VALUE) {
+        return false;
+    }
+    bool found = false;
+    PROCESSENTRY32W entry{};
+    entry.dwSize = sizeof entry;
+    for (BOOL more = Process32FirstW(snapshot, &entry); more && !found; more = Process32NextW(snapshot, &entry)) {
+        if (entry.th32ProcessID == own || entry.th32ProcessID == 0) {
+            continue;
+        }
+        FileIdentity image;
+        if (!IdentityOf(ProcessImageFile(entry.th32ProcessID), image) || !(image == program)) {
+            continue;
+        }
+        if (!started_before) {
+            found = true;
+            break;
+        }
+        const HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, entry.th32ProcessID);
+        if (process == nullptr) {
+            continue;
+        }
+        FILETIME start{};
+        if (GetProcessTimes(process, &start, &exited, &kernel, &user) &&
+            start_key(start, entry.th32ProcessID) < start_key(own_start, own)) {
+            found = true;
+        }
+        CloseHandle(process);
+    }
+    CloseHandle(snapshot);
+    return found;
 }
 
 HWND FindWindowOfProgram(const wchar_t* window_class, const std::wstring& caption, const std::wstring& program_file) {

@@ -23,6 +23,9 @@ public:
 
     // Whether another process had made the mutex before this object.
     bool Existed() const { return existed_; }
+    // Whether there is no mutex at all: the name is taken by an object of
+    // another type (an event, a file mapping...) that another program made.
+    bool Failed() const { return handle_ == nullptr; }
     // Whether this thread owns the mutex: it created it, or the owner let
     // it go (it ended) and TakeOver took it.
     bool Owned() const { return owned_; }
@@ -42,6 +45,11 @@ std::wstring ProcessImageFile(DWORD process_id);
 // Whether both paths name one existing file (the same volume and file index,
 // whatever links, short names or letter case lead to it).
 bool SameFile(const std::wstring& a, const std::wstring& b);
+
+// Whether another process than this one runs the given program file (the
+// same volume and file index); with started_before, only one started before
+// this process counts (the earlier process id on the same instant).
+bool AnotherProcessRuns(const std::wstring& program_file, bool started_before);
 
 // The first top-level window, in the system's order, with exactly this
 // class and caption whose process runs the given program file; nullptr

@@ -144,37 +144,58 @@ bool OnlyAdministratorsCanChange(PSECURITY_DESCRIPTOR descriptor, PathPart part)
     return true;
 }
 
-bool OnlyAdministratorsCanChangeProgram(const std::wstring& program) {
-    std::wstring resolved;
-    {
-        const Handle file(CreateFileW(program.c_str(), FILE_READ_ATTRIBUTES,
-                                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
-                                      0, nullptr));
-        if (!file.Valid()) {
-            return false;
-        }
-        std::vector<wchar_t> buffer(1024);
-        for (;;) {
-            const DWORD length = GetFinalPathNameByHandleW(file.Get(), buffer.data(), static_cast<DWORD>(buffer.size()),
-                                                           FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
-            if (length == 0) {
-                return false;
-            }
-            if (length < buffer.size()) {
-                resolved.assign(buffer.data(), length);
-                break;
-            }
-            buffer.resize(length + 1);
-        }
+ResolvedProgram ResolveProgram(const std::wstring& program) {
+    if (program.empty()) {
+        return {};
     }
-    // "\\?\C:\folder\program.exe"; a network path ("\\?\UNC\...") follows the
-    // rules of another machine.
+    const Handle file(CreateFileW(program.c_str(), FILE_READ_ATTRIBUTES,
+                                  FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING, 0,
+                                  nullptr));
+    return file.Valid() ? ResolveOpenFile(file.Get()) : ResolvedProgram{};
+}
+
+ResolvedProgram ResolveOpenFile(HANDLE file) {
+    ResolvedProgram resolved;
+    BY_HANDLE_FILE_INFORMATION info{};
+    if (!GetFileInformationByHandle(file, &info)) {
+        return resolved;
+    }
+    std::wstring path;
+    std::vector<wchar_t> buffer(1024);
+    for (;;) {
+        const DWORD length = GetFinalPathNameByHandleW(file, buffer.data(), static_cast<DWORD>(buffer.size()),
+                                                       FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
+        if (length == 0) {
+            return resolved;
+        }
+        if (length < buffer.size()) {
+            path.assign(buffer.data(), length);
+            break;
+        }
+        buffer.resize(length + 1);
+    }
+    // "\\?\C:\folder\program.exe"; a network path ("\\?\UNC\...") follows
+    // the rules of another machine.
     const std::wstring prefix = L"\\\\?\\";
-    if (resolved.compare(0, prefix.size(), prefix) != 0 || resolved.size() < prefix.size() + 3 ||
-        resolved[prefix.size() + 1] != L':' || resolved[prefix.size() + 2] != L'\\') {
+    if (path.compare(0, prefix.size(), prefix) != 0 || path.size() < prefix.size() + 4 ||
+        path[prefix.size() + 1] != L':' || path[prefix.size() + 2] != L'\\') {
+        return resolved;
+    }
+    resolved.path = path.substr(prefix.size());
+    resolved.volume = info.dwVolumeSerialNumber;
+    resolved.index_high = info.nFileIndexHigh;
+    resolved.index_low = info.nFileIndexLow;
+    return resolved;
+}
+
+bool OnlyAdministratorsCanChangeProgram(const std::wstring& program) {
+    const std::wstring path = ResolveProgram(program).path;
+    if (path.empty()) {
         return false;
     }
-    const std::size_t root_end = prefix.size() + 3;  // just after "C:\"
+    // Looked at in the long form, which no length limits.
+    const std::wstring resolved = L"\\\\?\\" + path;
+    const std::size_t root_end = 7;  // just after "\\?\C:\"
     if (!CheckObject(resolved, PathPart::kProgramFile)) {
         return false;
     }

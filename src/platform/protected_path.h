@@ -30,6 +30,20 @@ enum class PathPart {
 // everything.
 bool OnlyAdministratorsCanChange(PSECURITY_DESCRIPTOR descriptor, PathPart part);
 
+// A program's file as the file system finds it now: its final path, with
+// every symbolic link, junction, substituted drive and short name followed
+// ("C:\folder\program.exe"), and the file's identity there.
+struct ResolvedProgram {
+    std::wstring path;  // empty: not found, or not on a drive letter (a network path)
+    unsigned long volume = 0;
+    unsigned long index_high = 0;
+    unsigned long index_low = 0;
+    bool operator==(const ResolvedProgram&) const = default;
+};
+ResolvedProgram ResolveProgram(const std::wstring& program);
+// The same for a file open with this handle (any access).
+ResolvedProgram ResolveOpenFile(HANDLE file);
+
 // The same for the program at this path (links and junctions resolved):
 // the file, its folder and every folder up to the drive's root. False on
 // any doubt: a descriptor that cannot be read, a network path.

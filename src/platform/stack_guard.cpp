@@ -3,7 +3,10 @@
 // CryptAcquireContext, which loads the system's cryptographic providers
 // (rsaenh, crypt32, bcrypt) at every start to read eight random bytes and
 // unloads them again: a few milliseconds of each start-up. The system's
-// random generator (RtlGenRandom) gives the same bytes directly.
+// random generator (RtlGenRandom) gives the same bytes directly; it is taken
+// from the system folder at run time (platform/random_bytes.h), never
+// imported, since its import would load cryptbase.dll from the program's
+// folder before this constructor runs.
 //
 // With the guard and the handlers defined here, the linker takes nothing of
 // libssp but its fortified string functions, whose failures end here too.
@@ -11,7 +14,7 @@
 
 #include <cstdint>
 
-extern "C" BOOLEAN NTAPI SystemFunction036(PVOID buffer, ULONG length);  // RtlGenRandom
+#include "platform/random_bytes.h"
 
 namespace {
 
@@ -43,10 +46,13 @@ std::uintptr_t __stack_chk_guard = static_cast<std::uintptr_t>(0x2F8A6C1D5B39E47
 namespace {
 
 // Runs before every other constructor of the program and before main; it
-// has no guard of its own, since it changes the value a guard compares.
+// has no guard of its own, since it changes the value a guard compares. What
+// it calls returns before the value changes. The DLL search is not yet
+// restricted here: RandomBytes loads only by full path from the system
+// folder.
 __attribute__((constructor(101), no_stack_protector)) void SetStackGuard() {
     std::uintptr_t value = 0;
-    if (!SystemFunction036(&value, sizeof value) || value == 0) {
+    if (!orv::platform::RandomBytes(&value, sizeof value) || value == 0) {
         // No random bytes: what changes from start to start (the time, the
         // counter, the process and thread ids, the stack's place).
         FILETIME now{};

@@ -565,6 +565,9 @@ void TTikkronForm::OfferElevation() {
     case platform::ElevatedStartStatus::kCancelled:
         SetStatus(texts::kElevationCancelled, StatusKind::kError);
         return;
+    case platform::ElevatedStartStatus::kRefused:
+        SetStatus(texts::kElevationRefused, StatusKind::kError);
+        return;
     case platform::ElevatedStartStatus::kFailed:
         SetStatus(texts::kElevationFailed + std::to_string(start.error) + texts::kElevationFailedEnd,
                   StatusKind::kError);

@@ -3,7 +3,6 @@
 #include <cwctype>
 
 #include "platform/files.h"
-#include "platform/protected_path.h"
 #include "platform/text.h"
 
 namespace orv::tikkron {
@@ -15,16 +14,18 @@ public:
     platform::SetClockOutcome Set(std::int64_t unix_nanos) override { return platform::SetSystemClock(unix_nanos); }
 };
 
+// The elevated start runs the file at the path that was checked, never the
+// module's path again (platform::SelfElevation).
 class SystemLauncher final : public ElevatedLauncher {
 public:
-    bool InProtectedFolder() override {
-        const std::wstring own = platform::ProgramFile();
-        return !own.empty() && platform::OnlyAdministratorsCanChangeProgram(own);
-    }
+    bool InProtectedFolder() override { return elevation_.Check(); }
     platform::ElevatedStart Start(HWND owner, const std::string& arguments) override {
-        return platform::StartElevated(owner, platform::ProgramFile(), arguments);
+        return elevation_.Start(owner, arguments);
     }
     bool OpenTimeSettings() override { return platform::OpenSystemTimeSettings(); }
+
+private:
+    platform::SelfElevation elevation_{platform::ProgramFile()};
 };
 
 bool IsOption(const wchar_t* arg, const wchar_t* name) {

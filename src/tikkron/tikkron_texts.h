@@ -80,6 +80,8 @@ inline constexpr char kSystemSettingsOpened[] = "Открыты настройк
 inline constexpr char kSystemSettingsFailed[] =
     "Не удалось открыть настройки даты и времени Windows. Время не изменено.";
 inline constexpr char kUntrustedForSetting[] = " Установить время по этому ответу нельзя.";
+inline constexpr char kElevationRefused[] =
+    "Tikkron не запущен с правами администратора: его файл изменился после проверки. Время не изменено.";
 inline constexpr char kElevationCancelled[] = "Запуск с правами администратора отменён. Время не изменено.";
 inline constexpr char kElevationFailed[] = "Не удалось запустить Tikkron с правами администратора (ошибка ";
 inline constexpr char kElevationFailedEnd[] = "). Время не изменено.";

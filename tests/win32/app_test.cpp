@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "app/single_instance.h"
 #include "support/gui_input.h"
 #include "support/tray_area.h"
 #include "version/orvanta_version.h"
@@ -292,16 +293,21 @@ TEST(Program, TheShellIsLoadedOnlyOnFirstUse) {
 
 // A started squatter (squatter.cpp): another program with a window of the
 // main window's class and caption, shown.
+// What else of the instance mutex's name the squatter holds.
+enum class Squat { kWindowOnly, kMutex, kEvent };
+
 class RunningSquatter {
 public:
-    explicit RunningSquatter(bool take_mutex) {
+    explicit RunningSquatter(Squat squat) {
         STARTUPINFOW si{};
         si.cb = sizeof si;
         std::wstring command = L"\"" + ProgramPath();
         command.resize(command.size() - std::wstring(L"Orvanta.exe").size());
         command += L"squatter.exe\"";
-        if (take_mutex) {
+        if (squat == Squat::kMutex) {
             command += L" /mutex";
+        } else if (squat == Squat::kEvent) {
+            command += L" /event";
         }
         started_ = CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si,
                                   &pi_) != FALSE;
@@ -341,27 +347,125 @@ private:
 };
 
 // A window like the main window does not keep the program from starting,
-// nor does the instance mutex held by another program (the start then waits
-// a few seconds for a window of the real program, finds none, and runs).
-TEST(Program, AnotherProgramsLookAlikeWindowDoesNotKeepItFromStarting) {
-    for (const bool squatter_holds_mutex : {false, true}) {
-        SCOPED_TRACE(squatter_holds_mutex ? "with the instance mutex held by the squatter" : "window only");
-        RunningSquatter squatter(squatter_holds_mutex);
+// nor does the instance mutex held by another program, nor an event made
+// under the mutex's name, which keeps the mutex from being made at all. And
+// with each of them there, a second start still hands over to the first.
+TEST(Program, AnotherProgramsLookAlikeWindowOrObjectOfTheNameKeepsNeitherTheStartNorTheHandOver) {
+    const struct {
+        const char* what;
+        Squat squat;
+    } cases[] = {
+        {"window only", Squat::kWindowOnly},
+        {"with the instance mutex held by the squatter", Squat::kMutex},
+        {"with an event of the mutex's name", Squat::kEvent},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        RunningSquatter squatter(c.squat);
         ASSERT_NE(squatter.Window(), nullptr) << "the squatter showed no window";
 
         RunningProgram program;
         ASSERT_TRUE(program.Started());
-        // Held by another, the mutex makes the start wait for a window first.
         const HWND main = WaitForProcessWindow(program.Id(), L"TMainForm", true, 40000);
         ASSERT_NE(main, nullptr) << "the program showed no main window of its own";
         EXPECT_EQ(WaitForSingleObject(program.Process(), 0), static_cast<DWORD>(WAIT_TIMEOUT)) << "the program ended";
         EXPECT_EQ(CountMainWindows(), 2);
+
+        RunningProgram second;
+        ASSERT_TRUE(second.Started());
+        ASSERT_EQ(WaitForSingleObject(second.Process(), 30000), WAIT_OBJECT_0) << "the second start kept running";
+        DWORD second_code = 1;
+        GetExitCodeProcess(second.Process(), &second_code);
+        EXPECT_EQ(second_code, 0u);
+        EXPECT_EQ(CountMainWindows(), 2) << "the second start made a window of its own";
 
         PostMessageW(main, WM_CLOSE, 0, 0);
         ASSERT_EQ(WaitForSingleObject(program.Process(), 30000), WAIT_OBJECT_0);
         DWORD code = 1;
         GetExitCodeProcess(program.Process(), &code);
         EXPECT_EQ(code, 0u);
+        EXPECT_EQ(squatter.CloseAndWait(), 0) << "the squatter was handed the start";
+    }
+}
+
+// Counted instead of slept: how long a start would have waited.
+int g_waited_ms = 0;
+void CountWait(int ms) { g_waited_ms += ms; }
+
+constexpr wchar_t kCopyReleaseEvent[] = L"Local\\OrvantaAppTests.CopyRelease";
+
+// Another copy of this test program that makes no window and waits to be
+// released: what another start of the same program file looks like while
+// it makes its window or waits for another's.
+TEST(SingleInstance, DISABLED_CopyThatWaitsToBeReleased) {
+    const HANDLE release = OpenEventW(SYNCHRONIZE, FALSE, kCopyReleaseEvent);
+    ASSERT_NE(release, nullptr);
+    WaitForSingleObject(release, 60000);
+    CloseHandle(release);
+}
+
+class RunningCopy {
+public:
+    RunningCopy() {
+        release_ = CreateEventW(nullptr, TRUE, FALSE, kCopyReleaseEvent);
+        wchar_t self[MAX_PATH];
+        const DWORD n = GetModuleFileNameW(nullptr, self, MAX_PATH);
+        std::wstring command = L"\"" + std::wstring(self, n) +
+                               L"\" --gtest_also_run_disabled_tests --gtest_filter=SingleInstance.DISABLED_*";
+        STARTUPINFOW si{};
+        si.cb = sizeof si;
+        started_ = CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi_) !=
+                   FALSE;
+    }
+    ~RunningCopy() {
+        SetEvent(release_);
+        if (started_) {
+            WaitForSingleObject(pi_.hProcess, 30000);
+            CloseHandle(pi_.hThread);
+            CloseHandle(pi_.hProcess);
+        }
+        CloseHandle(release_);
+    }
+    bool Started() const { return started_; }
+
+private:
+    HANDLE release_ = nullptr;
+    PROCESS_INFORMATION pi_{};
+    bool started_ = false;
+};
+
+// The start's decision itself, in this process: another program's mutex of
+// the name, or an event of the name, keeps a start from running at most a
+// second, and never hands it over to the squatter's look-alike window. With
+// no other copy of this program file running it does not wait at all; with
+// one started after it that makes no window (it may be waiting for this
+// one) it waits that second, and no more.
+TEST(SingleInstance, AnotherProgramsObjectOfTheNameDelaysAStartASecondAtMost) {
+    for (const Squat squat : {Squat::kMutex, Squat::kEvent}) {
+        SCOPED_TRACE(squat == Squat::kMutex ? "mutex" : "event");
+        RunningSquatter squatter(squat);
+        ASSERT_NE(squatter.Window(), nullptr);
+        orv::platform::SessionMutex mutex(orv::kInstanceMutexName);
+        if (squat == Squat::kMutex) {
+            EXPECT_TRUE(mutex.Existed());
+        } else {
+            EXPECT_TRUE(mutex.Failed());
+        }
+        EXPECT_FALSE(mutex.Owned());
+        orv::InstanceWait wait;
+        wait.timeout_ms = 60000;
+        wait.sleep = &CountWait;
+
+        g_waited_ms = 0;
+        EXPECT_FALSE(orv::HandOverToRunningInstance(mutex, wait));
+        EXPECT_EQ(g_waited_ms, 0);
+
+        RunningCopy copy;
+        ASSERT_TRUE(copy.Started());
+        g_waited_ms = 0;
+        EXPECT_FALSE(orv::HandOverToRunningInstance(mutex, wait));
+        EXPECT_EQ(g_waited_ms, wait.unclaimed_ms);
+
         EXPECT_EQ(squatter.CloseAndWait(), 0) << "the squatter was handed the start";
     }
 }
@@ -379,7 +483,7 @@ TEST(Program, ASecondStartHandsOverToTheRunningProgramNotToALookAlikeWindow) {
     ASSERT_TRUE(WaitFor([&] { return orv::test::ShellHasIcon(tray) && !IsWindowVisible(main); }, 5000));
 
     // Made later and shown, the look-alike is above the hidden main window.
-    RunningSquatter squatter(false);
+    RunningSquatter squatter(Squat::kWindowOnly);
     ASSERT_NE(squatter.Window(), nullptr);
     ASSERT_EQ(FindWindowW(L"TMainForm", L"Orvanta v" ORVANTA_VERSION_TEXT), squatter.Window());
 

@@ -24,11 +24,18 @@ namespace {
 namespace fs = std::filesystem;
 
 // System DLLs that the programs load at run time, that the system's DLLs
-// load late on their behalf, or that are commonly planted beside programs.
+// load late on their behalf, that a KnownDLL's forwarders lead to (advapi32's
+// RtlGenRandom to cryptbase, its Crypt* functions to cryptsp), or that are
+// commonly planted beside programs. Wine has no cryptbase.dll or
+// bcryptprimitives.dll: a decoy of theirs shows a load by name here, and
+// tools/check-imports.py (test imports) checks the import tables, which
+// Wine binds to its own DLLs whatever lies beside the program.
 constexpr const wchar_t* kDecoyNames[] = {
-    L"dwmapi.dll",  L"comctl32.dll", L"uxtheme.dll", L"version.dll", L"shell32.dll",
-    L"ws2_32.dll",  L"bcrypt.dll",   L"advapi32.dll", L"winmm.dll",  L"imm32.dll",
-    L"msimg32.dll", L"dbghelp.dll",  L"propsys.dll", L"comdlg32.dll", L"rsaenh.dll", L"crypt32.dll",
+    L"dwmapi.dll",    L"comctl32.dll",  L"uxtheme.dll",          L"version.dll",  L"shell32.dll",
+    L"ws2_32.dll",    L"bcrypt.dll",    L"advapi32.dll",         L"winmm.dll",    L"imm32.dll",
+    L"msimg32.dll",   L"dbghelp.dll",   L"propsys.dll",          L"comdlg32.dll", L"rsaenh.dll",
+    L"crypt32.dll",   L"cryptbase.dll", L"bcryptprimitives.dll", L"cryptsp.dll",  L"sspicli.dll",
+    L"msasn1.dll",    L"userenv.dll",   L"profapi.dll",          L"wintrust.dll", L"iphlpapi.dll",
 };
 constexpr wchar_t kMarkerSuffix[] = L".loaded";
 

@@ -15,6 +15,7 @@
 #include <windows.h>
 #include <shellapi.h>
 #include <winioctl.h>
+#include <sddl.h>
 
 #include <gtest/gtest.h>
 
@@ -32,6 +33,7 @@
 
 #include "notes/notes_files.h"
 #include "platform/text.h"
+#include "support/file_links.h"
 
 namespace orv {
 namespace {
@@ -111,7 +113,10 @@ void RemoveTree(const std::wstring& folder) {
             }
             const std::wstring path = folder + L"\\" + name;
             SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_NORMAL);
-            if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+            if ((found.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) ==
+                (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) {
+                RemoveDirectoryW(path.c_str());  // a link: not what it leads to
+            } else if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
                 RemoveTree(path);
             } else {
                 DeleteFileW(path.c_str());
@@ -282,6 +287,156 @@ TEST_F(NotesFilesTest, ReplaceKeepsAHiddenOrSystemFileSo) {
         EXPECT_EQ(RawRead(target), "new");
         EXPECT_EQ(Listing(), NameList{L"notes.txt"});
     }
+}
+
+// ---- Links and access lists: the file the user has stays what it is ----
+
+// Everything in a folder but "." and "..", sorted.
+NameList ListingOf(const std::wstring& folder) {
+    NameList names;
+    WIN32_FIND_DATAW found;
+    const HANDLE search = FindFirstFileW((folder + L"\\*").c_str(), &found);
+    if (search != INVALID_HANDLE_VALUE) {
+        do {
+            const std::wstring name = found.cFileName;
+            if (name != L"." && name != L"..") {
+                names.push_back(name);
+            }
+        } while (FindNextFileW(search, &found));
+        FindClose(search);
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+bool IsLink(const std::wstring& path) {
+    const DWORD attributes = GetFileAttributesW(path.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
+}
+
+// A notes file that is a symbolic link into another folder (a synced one,
+// say), or lies in a linked folder, is written where its file is: the link
+// stays a link, and no temporary file stays behind on either side.
+TEST_F(NotesFilesTest, ReplaceWritesThroughALinkIntoTheFileItLeadsTo) {
+    const std::wstring synced = WidePath(L"synced");
+    ASSERT_TRUE(CreateDirectoryW(synced.c_str(), nullptr));
+    const std::wstring real = synced + L"\\notes.txt";
+    const struct {
+        const char* what;
+        std::wstring link;   // what is made a link
+        std::wstring to;     // to this
+        DWORD flags;
+        std::wstring notes;  // the path given to Replace
+    } cases[] = {
+        {"a linked file", WidePath(L"main.ini"), real, 0, WidePath(L"main.ini")},
+        {"in a linked folder", WidePath(L"linked"), synced, SYMBOLIC_LINK_FLAG_DIRECTORY,
+         WidePath(L"linked") + L"\\notes.txt"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        RawWrite(real, "old");
+        if (!test::MakeSymbolicLink(c.link, c.to, c.flags != 0)) {
+            GTEST_SKIP() << "no symbolic link could be made here (error " << GetLastError() << ")";
+        }
+        // Wine shows a link to a file as a plain file; the content where it
+        // leads tells then.
+        const bool seen_as_link = IsLink(c.link);
+        const NameList before = Listing();
+
+        for (const std::string& bytes : {std::string("new\r\n"), std::string("newer\r\n")}) {
+            ASSERT_TRUE(files_.Replace(c.notes, bytes));
+            EXPECT_EQ(RawRead(real), bytes) << "the link was replaced rather than its file";
+            EXPECT_EQ(IsLink(c.link), seen_as_link);
+            EXPECT_EQ(RawRead(c.notes), bytes);
+            EXPECT_EQ(Listing(), before);
+            EXPECT_EQ(ListingOf(synced), NameList{L"notes.txt"});
+        }
+        ASSERT_TRUE(test::RemoveSymbolicLink(c.link, c.flags != 0));
+    }
+
+    // A link whose file is missing is refused, left as it is, and makes no
+    // file where it leads. (Wine shows no such link at all: there it is no
+    // link to this program, and a save makes a file of the name.)
+    const std::wstring dangling = WidePath(L"dangling.ini");
+    const std::wstring missing = synced + L"\\missing.txt";
+    RawWrite(missing, "for the link to be made");
+    ASSERT_TRUE(test::MakeSymbolicLink(dangling, missing, false));
+    ASSERT_TRUE(DeleteFileW(missing.c_str()));
+    if (GetFileAttributesW(dangling.c_str()) == INVALID_FILE_ATTRIBUTES) {
+        test::RemoveSymbolicLink(dangling, false);
+        return;
+    }
+    const NameList before = Listing();
+    EXPECT_FALSE(files_.Replace(dangling, "new"));
+    EXPECT_EQ(Listing(), before);
+    EXPECT_EQ(ListingOf(synced), NameList{L"notes.txt"});
+    EXPECT_EQ(RawRead(missing), std::nullopt);
+}
+
+// The file's access list, as the system's notation writes it.
+std::wstring AccessListOf(const std::wstring& path) {
+    DWORD size = 0;
+    GetFileSecurityW(path.c_str(), DACL_SECURITY_INFORMATION, nullptr, 0, &size);
+    std::vector<unsigned char> descriptor(size);
+    if (size == 0 ||
+        !GetFileSecurityW(path.c_str(), DACL_SECURITY_INFORMATION, descriptor.data(), size, &size)) {
+        return L"(unreadable: " + std::to_wstring(GetLastError()) + L")";
+    }
+    LPWSTR text = nullptr;
+    if (!ConvertSecurityDescriptorToStringSecurityDescriptorW(descriptor.data(), SDDL_REVISION_1,
+                                                              DACL_SECURITY_INFORMATION, &text, nullptr)) {
+        return L"(not convertible)";
+    }
+    std::wstring result = text;
+    LocalFree(text);
+    return result;
+}
+
+// A file the user made private stays private after a save: the new file
+// takes the old one's access list, not the folder's, here and through a link.
+TEST_F(NotesFilesTest, ReplaceKeepsTheFilesAccessList) {
+    // This user and the administrators, nobody else; not inherited.
+    HANDLE token = nullptr;
+    ASSERT_TRUE(OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &token));
+    unsigned char user[256];
+    DWORD size = 0;
+    const BOOL got = GetTokenInformation(token, TokenUser, user, sizeof user, &size);
+    CloseHandle(token);
+    ASSERT_TRUE(got);
+    LPWSTR sid = nullptr;
+    ASSERT_TRUE(ConvertSidToStringSidW(reinterpret_cast<TOKEN_USER*>(user)->User.Sid, &sid));
+    const std::wstring private_list = std::wstring(L"D:P(A;;FA;;;") + sid + L")(A;;FR;;;BA)";
+    LocalFree(sid);
+    PSECURITY_DESCRIPTOR descriptor = nullptr;
+    ASSERT_TRUE(ConvertStringSecurityDescriptorToSecurityDescriptorW(private_list.c_str(), SDDL_REVISION_1,
+                                                                     &descriptor, nullptr));
+
+    const std::wstring file = WidePath(L"notes.txt");
+    const std::wstring link = WidePath(L"main.ini");
+    RawWrite(file, "old");
+    RawWrite(WidePath(L"fresh.txt"), "a file as the folder makes it");
+    const BOOL set = SetFileSecurityW(file.c_str(), DACL_SECURITY_INFORMATION, descriptor);
+    LocalFree(descriptor);
+    ASSERT_TRUE(set) << GetLastError();
+    const std::wstring kept = AccessListOf(file);
+    // Wine keeps the list as the file's Unix permissions, which it reads
+    // back as a list of its own making: still not the folder's.
+    if (kept == AccessListOf(WidePath(L"fresh.txt"))) {
+        GTEST_SKIP() << "this file system keeps no access list of a file's own";
+    }
+
+    ASSERT_TRUE(files_.Replace(file, "new"));
+    EXPECT_EQ(RawRead(file), "new");
+    EXPECT_EQ(AccessListOf(file), kept);
+
+    if (test::MakeSymbolicLink(link, file, false)) {
+        ASSERT_TRUE(files_.Replace(link, "newer"));
+        EXPECT_EQ(RawRead(file), "newer");
+        EXPECT_EQ(AccessListOf(file), kept);
+        EXPECT_EQ(Listing(), (NameList{L"fresh.txt", L"main.ini", L"notes.txt"}));
+        EXPECT_TRUE(test::RemoveSymbolicLink(link, false));
+    }
+    EXPECT_EQ(Listing(), (NameList{L"fresh.txt", L"notes.txt"}));
 }
 
 // ---- Read ----

@@ -6,9 +6,16 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
+#include <vector>
 
+#include "platform/elevation.h"
 #include "platform/protected_path.h"
+#include "platform/text.h"
+#include "support/file_links.h"
+#include "support/temp_folder.h"
 
 namespace orv::platform {
 namespace {
@@ -101,6 +108,172 @@ TEST(ProtectedPath, AProgramInTheBuildTreeOrNowhereIsNotProtected) {
     EXPECT_FALSE(OnlyAdministratorsCanChangeProgram(std::wstring(own) + L".missing"));
     EXPECT_FALSE(OnlyAdministratorsCanChangeProgram(L""));
     EXPECT_FALSE(OnlyAdministratorsCanChangeProgram(L"\\\\server\\share\\Tikkron.exe"));
+}
+
+// The elevated start of the program itself, with the place check and the
+// shell's "runas" replaced: what is checked is what is started, and a path
+// that leads elsewhere than it reads, or a file swapped after the check, is
+// refused with nothing started.
+struct Runas {
+    static inline std::vector<std::wstring> files;  // what the shell was asked to start
+    static inline std::wstring verb, parameters, folder;
+    static BOOL Execute(SHELLEXECUTEINFOW* info) {
+        files.push_back(info->lpFile);
+        verb = info->lpVerb != nullptr ? info->lpVerb : L"";
+        parameters = info->lpParameters != nullptr ? info->lpParameters : L"";
+        folder = info->lpDirectory != nullptr ? info->lpDirectory : L"";
+        info->hProcess = nullptr;
+        return TRUE;
+    }
+};
+struct Place {
+    static inline bool only_administrators = true;
+    static inline std::vector<std::wstring> checked;
+    static bool Check(const std::wstring& path) {
+        checked.push_back(path);
+        return only_administrators;
+    }
+};
+
+class SelfElevationTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Runas::files.clear();
+        Place::checked.clear();
+        Place::only_administrators = true;
+        std::filesystem::create_directories(folder_);
+        Write(program_, "the program");
+    }
+    static void Write(const std::filesystem::path& file, const char* text) {
+        std::ofstream(file, std::ios::binary) << text;
+    }
+    // The path as the system would give it: its long form, without links.
+    std::wstring Program() const { return Long(program_.wstring()); }
+    static std::wstring Long(const std::wstring& path) {
+        wchar_t buffer[1024];
+        const DWORD n = GetLongPathNameW(path.c_str(), buffer, 1024);
+        return n > 0 && n < 1024 ? std::wstring(buffer, n) : path;
+    }
+
+    test::TempFolder temp_;
+    std::filesystem::path folder_ = temp_.path() / L"Program Files" / L"Tikkron";
+    std::filesystem::path program_ = folder_ / L"Tikkron.exe";
+};
+
+TEST_F(SelfElevationTest, StartsExactlyThePathItChecked) {
+    SelfElevation elevation(Program(), &Place::Check, &Runas::Execute);
+    ASSERT_TRUE(elevation.Check());
+    ASSERT_EQ(Place::checked.size(), 1u);
+    EXPECT_EQ(elevation.Checked(), Place::checked[0]);
+    EXPECT_EQ(CompareStringOrdinal(elevation.Checked().c_str(), -1, Program().c_str(), -1, TRUE), CSTR_EQUAL)
+        << "checked " << elevation.Checked().size() << " characters";
+
+    const ElevatedStart start = elevation.Start(nullptr, "/settime /server \"a b\"");
+    EXPECT_EQ(start.status, ElevatedStartStatus::kStarted);
+    ASSERT_EQ(Runas::files.size(), 1u);
+    EXPECT_EQ(Runas::files[0], Place::checked[0]);
+    EXPECT_EQ(Runas::verb, L"runas");
+    EXPECT_EQ(Runas::parameters, L"/settime /server \"a b\"");
+    EXPECT_EQ(Runas::folder, Place::checked[0].substr(0, Place::checked[0].rfind(L'\\') + 1));
+    // Checked again at the start, at the same path.
+    ASSERT_EQ(Place::checked.size(), 2u);
+    EXPECT_EQ(Place::checked[1], Place::checked[0]);
+
+    // A short name of the same file reads the same place: checked and
+    // started by its long path.
+    wchar_t short_name[1024];
+    const DWORD n = GetShortPathNameW(Program().c_str(), short_name, 1024);
+    ASSERT_TRUE(n > 0 && n < 1024);
+    SelfElevation by_short_name(std::wstring(short_name, n), &Place::Check, &Runas::Execute);
+    ASSERT_TRUE(by_short_name.Check());
+    EXPECT_EQ(by_short_name.Start(nullptr, "").status, ElevatedStartStatus::kStarted);
+    ASSERT_EQ(Runas::files.size(), 2u);
+    EXPECT_EQ(Runas::files[1], Runas::files[0]);
+}
+
+TEST_F(SelfElevationTest, RefusesWhatChangedOrLeadsElsewhere) {
+    const std::filesystem::path user_folder = temp_.path() / L"Downloads";
+    std::filesystem::create_directories(user_folder);
+    // A folder link from the user's folder into the protected one, and a
+    // link to the program file itself.
+    const std::filesystem::path folder_link = user_folder / L"Tikkron";
+    const std::filesystem::path file_link = user_folder / L"Tikkron.exe";
+    ASSERT_TRUE(test::MakeSymbolicLink(folder_link.wstring(), folder_.wstring(), true)) << GetLastError();
+    ASSERT_TRUE(test::MakeSymbolicLink(file_link.wstring(), program_.wstring(), false)) << GetLastError();
+    // Both lead to the program: what is refused is the path, not a missing file.
+    EXPECT_EQ(ResolveProgram((folder_link / L"Tikkron.exe").wstring()), ResolveProgram(Program()));
+    EXPECT_EQ(ResolveProgram(file_link.wstring()), ResolveProgram(Program()));
+    EXPECT_FALSE(ResolveProgram(Program()).path.empty());
+    const std::filesystem::path other = temp_.path() / L"other.exe";
+    Write(other, "another program");
+
+    // Paths that lead elsewhere than they read: not offered, nothing starts.
+    for (const std::filesystem::path& module :
+         {folder_link / L"Tikkron.exe", file_link, std::filesystem::path(Program() + L".missing")}) {
+        SCOPED_TRACE(Narrow(module.wstring()));
+        SelfElevation elevation(module.wstring(), &Place::Check, &Runas::Execute);
+        EXPECT_FALSE(elevation.Check());
+        EXPECT_EQ(elevation.Start(nullptr, "/settime").status, ElevatedStartStatus::kRefused);
+        EXPECT_TRUE(Runas::files.empty()) << "started " << Narrow(Runas::files.front());
+    }
+
+    {
+        SCOPED_TRACE("the file replaced, renamed or deleted after the check");
+        SelfElevation elevation(Program(), &Place::Check, &Runas::Execute);
+        ASSERT_TRUE(elevation.Check());
+        EXPECT_FALSE(DeleteFileW(program_.c_str()));
+        EXPECT_FALSE(MoveFileExW(program_.c_str(), (program_.wstring() + L".old").c_str(), 0));
+        EXPECT_FALSE(MoveFileExW(other.c_str(), program_.c_str(), MOVEFILE_REPLACE_EXISTING));
+        EXPECT_FALSE(CopyFileW(other.c_str(), program_.c_str(), FALSE));
+        EXPECT_EQ(elevation.Start(nullptr, "").status, ElevatedStartStatus::kStarted);
+        ASSERT_EQ(Runas::files.size(), 1u);
+        EXPECT_EQ(Runas::files[0], elevation.Checked().empty() ? Place::checked[0] : elevation.Checked());
+        // Let go after the start.
+        EXPECT_TRUE(MoveFileExW(other.c_str(), program_.c_str(), MOVEFILE_REPLACE_EXISTING)) << GetLastError();
+        Runas::files.clear();
+        Write(other, "another program");
+    }
+    {
+        // Where the system lets the folder be renamed with the file held in
+        // it (Wine does; Windows does not), another folder of the name with
+        // another file in it is no longer what was checked.
+        SCOPED_TRACE("the folder swapped after the check");
+        SelfElevation elevation(Program(), &Place::Check, &Runas::Execute);
+        ASSERT_TRUE(elevation.Check());
+        const std::filesystem::path moved = folder_.wstring() + L".old";
+        if (MoveFileExW(folder_.c_str(), moved.c_str(), 0)) {
+            std::filesystem::create_directories(folder_);
+            std::filesystem::copy_file(other, program_);
+            EXPECT_EQ(elevation.Start(nullptr, "").status, ElevatedStartStatus::kRefused);
+            EXPECT_TRUE(Runas::files.empty()) << "started " << Narrow(Runas::files.front());
+        } else {
+            EXPECT_EQ(elevation.Start(nullptr, "").status, ElevatedStartStatus::kStarted);
+            EXPECT_EQ(Runas::files.size(), 1u);
+        }
+        Runas::files.clear();
+    }
+    {
+        SCOPED_TRACE("the place no longer protected at the start");
+        SelfElevation elevation(Program(), &Place::Check, &Runas::Execute);
+        ASSERT_TRUE(elevation.Check());
+        Place::only_administrators = false;
+        EXPECT_EQ(elevation.Start(nullptr, "").status, ElevatedStartStatus::kRefused);
+        EXPECT_TRUE(Runas::files.empty());
+        // Once started or refused, nothing more without a new check.
+        Place::only_administrators = true;
+        EXPECT_EQ(elevation.Start(nullptr, "").status, ElevatedStartStatus::kRefused);
+        EXPECT_TRUE(Runas::files.empty());
+    }
+
+    test::RemoveSymbolicLink(folder_link.wstring(), true);
+    test::RemoveSymbolicLink(file_link.wstring(), false);
+
+    // A place that is not protected is not offered, and nothing starts.
+    Place::only_administrators = false;
+    SelfElevation unprotected(Program(), &Place::Check, &Runas::Execute);
+    EXPECT_FALSE(unprotected.Check());
+    EXPECT_EQ(unprotected.Start(nullptr, "").status, ElevatedStartStatus::kRefused);
+    EXPECT_TRUE(Runas::files.empty());
 }
 
 }  // namespace

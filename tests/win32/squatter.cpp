@@ -1,7 +1,8 @@
 // Another program's window that looks like Orvanta's main window from
 // outside: the class TMainForm, the caption "Orvanta v<version>", shown.
 // With /mutex it also takes Orvanta's instance mutex first, as a program
-// that wants to keep Orvanta from starting would.
+// that wants to keep Orvanta from starting would; with /event it makes an
+// event of the mutex's name, so that no mutex of that name can be made.
 // It ends with exit code 0 when closed, and with 3 at once when it is sent
 // the start hand-over that only the running Orvanta should get.
 #include <windows.h>
@@ -34,11 +35,15 @@ LRESULT CALLBACK SquatterProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lpa
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
     int argc = 0;
     wchar_t** argv = CommandLineToArgvW(GetCommandLineW(), &argc);
-    const bool take_mutex = argc > 1 && std::wstring(argv[1]) == L"/mutex";
+    const std::wstring option = argc > 1 ? argv[1] : L"";
     LocalFree(argv);
+    const std::wstring name = std::wstring(L"Local\\") + orv::kInstanceMutexName;
     HANDLE mutex = nullptr;
-    if (take_mutex) {
-        mutex = CreateMutexW(nullptr, TRUE, (std::wstring(L"Local\\") + orv::kInstanceMutexName).c_str());
+    HANDLE event = nullptr;
+    if (option == L"/mutex") {
+        mutex = CreateMutexW(nullptr, TRUE, name.c_str());
+    } else if (option == L"/event") {
+        event = CreateEventW(nullptr, TRUE, FALSE, name.c_str());
     }
 
     g_show_instance = RegisterWindowMessageW(L"Orvanta.ShowInstance");
@@ -64,6 +69,9 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
     if (mutex != nullptr) {
         ReleaseMutex(mutex);
         CloseHandle(mutex);
+    }
+    if (event != nullptr) {
+        CloseHandle(event);
     }
     return static_cast<int>(msg.wParam);
 }

@@ -1,0 +1,24 @@
+// Random bytes from the system's generator (RtlGenRandom), taken from the
+// system folder at run time rather than imported.
+//
+// advapi32 exports RtlGenRandom as SystemFunction036, but since Windows 7
+// only as a forwarder to cryptbase.dll, which is no KnownDLL. A static
+// import of it makes the loader load cryptbase.dll while it binds the
+// program's imports, before the program's first line runs and searching the
+// program's own folder first: a cryptbase.dll put beside the program would
+// run at every start. So nothing here is imported; the function comes from
+// cryptbase.dll of the system folder, named by its full path, or, where the
+// system folder has no such file (older systems, Wine), from advapi32.dll of
+// the system folder, which then holds the function itself.
+//
+// Safe before any other code of the program runs (the stack guard is set
+// with it from the first constructor, before the DLL search is restricted):
+// it needs no constructor of its own and searches no folder.
+#pragma once
+
+namespace orv::platform {
+
+// Fills the buffer; false when the generator cannot be had or fails.
+bool RandomBytes(void* buffer, unsigned long size);
+
+}  // namespace orv::platform
