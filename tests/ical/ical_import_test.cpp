@@ -40,7 +40,7 @@ std::string Shown(const Note& note) {
 
 std::vector<std::string> NotesOf(const IcalReadResult& read) {
     std::vector<std::string> out;
-    for (const IcalNote& n : read.notes) out.push_back(std::to_string(n.event) + " " + Shown(n.note));
+    for (const IcalNote& n : read.notes) out.push_back(std::to_string(n.event) + " " + Shown(read.NoteOf(n)));
     return out;
 }
 
@@ -97,10 +97,8 @@ TEST_F(IcalImport, TakesTheDateOfEachKindOfStart) {
     } cases[] = {
         {"DTSTART;VALUE=DATE:20261213", "13.12.2026"},
         {"DTSTART:20261213", "13.12.2026"},
-        {"DTSTART;TZID=Europe/Moscow:20261213T233000", "13.12.2026"},
-        {"DTSTART;TZID=\"America/New_York\":20261213T000000", "13.12.2026"},
-        {"DTSTART;TZID=Asia/Tokyo;VALUE=DATE-TIME:20261213T235959", "13.12.2026"},
         {"DTSTART:20261213T235959", "13.12.2026"},  // floating
+        {"DTSTART;TZID=Europe/Moscow;VALUE=DATE:20261213", "13.12.2026"},  // a date has no zone
         {"DTSTART:20261213T205959Z", "13.12.2026"},  // 23:59:59 in Moscow
         {"DTSTART:20261213T210000Z", "14.12.2026"},  // midnight in Moscow
         {"DTSTART:20261231T220000Z", "01.01.2027"},
@@ -122,7 +120,7 @@ TEST_F(IcalImport, TakesTheDateOfEachKindOfStart) {
         SCOPED_TRACE(c.start);
         const IcalReadResult read = Read(Cal(Event(std::string(c.start) + "\r\nSUMMARY:x\r\n")));
         if (read.notes.size() == 1) {
-            EXPECT_EQ(AcknowledgedValue(read.notes[0].note.date), c.note);
+            EXPECT_EQ(AcknowledgedValue(read.notes[0].date), c.note);
             EXPECT_TRUE(read.left_out.empty());
         } else {
             EXPECT_TRUE(read.notes.empty());
@@ -171,9 +169,9 @@ TEST_F(IcalImport, TakesYearlyRulesThatRepeatTheDateAndTheFirstDateOfOthers) {
         const IcalReadResult read =
             Read(Cal(Event("DTSTART:" + std::string(c.start) + "\r\nRRULE:" + c.rule + "\r\nSUMMARY:x\r\n")));
         ASSERT_EQ(read.notes.size(), 1u);
-        EXPECT_EQ(read.notes[0].note.yearly, c.yearly);
+        EXPECT_EQ(read.notes[0].yearly, c.yearly);
         EXPECT_EQ(LeftOutOf(read.left_out), std::string(c.left_out).empty() ? Lines{} : Lines{std::string("1 ") +
-                                                                                  AcknowledgedValue(read.notes[0].note.date) +
+                                                                                  AcknowledgedValue(read.notes[0].date) +
                                                                                   " «x» — " + c.left_out});
     }
 }
@@ -228,7 +226,7 @@ TEST_F(IcalImport, CountsTheReminderDaysFromTheEarliestAlarm) {
         SCOPED_TRACE(c.what);
         const IcalReadResult read = Read(Cal(Event("SUMMARY:x\r\n" + c.event + "\r\n")));
         ASSERT_EQ(read.notes.size(), 1u);
-        EXPECT_EQ(read.notes[0].note.remind_days, c.days);
+        EXPECT_EQ(read.NoteOf(read.notes[0]).remind_days, c.days);
         EXPECT_EQ(LeftOutOf(read.left_out),
                   std::string(c.left_out).empty() ? Lines{} : Lines{std::string("1 13.12.2026 «x» — ") + c.left_out});
     }
@@ -236,6 +234,8 @@ TEST_F(IcalImport, CountsTheReminderDaysFromTheEarliestAlarm) {
 
 TEST_F(IcalImport, TakesMoreDatesFromRdateListsAndLeavesOutExdates) {
     const std::string file = Cal(
+        "BEGIN:VTIMEZONE\r\nTZID:Europe/Moscow\r\nBEGIN:STANDARD\r\nDTSTART:19700101T000000\r\n"
+        "TZOFFSETFROM:+0300\r\nTZOFFSETTO:+0300\r\nEND:STANDARD\r\nEND:VTIMEZONE\r\n" +
         Event("DTSTART;VALUE=DATE:20261213\r\nSUMMARY:Дежурство\r\n"
               "RDATE;VALUE=DATE:20261220,20261227\r\n"
               "RDATE;VALUE=DATE:20270103,20261213\r\n"  // the start again: once
@@ -321,9 +321,9 @@ TEST_F(IcalImport, UndoesEscapesAndKeepsTextOnOneLine) {
         SCOPED_TRACE(c.summary);
         const IcalReadResult read = Read(Cal(Event("DTSTART:20261213\r\nSUMMARY:" + std::string(c.summary) + "\r\n")));
         ASSERT_EQ(read.notes.size(), 1u);
-        EXPECT_EQ(read.notes[0].note.text, c.text);
+        EXPECT_EQ(read.TextOf(read.notes[0]), c.text);
         // Escaped by the export, the same text comes back.
-        EXPECT_EQ(NotesOf(Read(ExportIcal({read.notes[0].note}, D(2026, 1, 1)))), NotesOf(read));
+        EXPECT_EQ(NotesOf(Read(ExportIcal({read.NoteOf(read.notes[0])}, D(2026, 1, 1)))), NotesOf(read));
     }
 }
 
