@@ -1,6 +1,7 @@
 #include "ical/ical_import.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <set>
@@ -68,7 +69,8 @@ constexpr char kEventsCut[] = "в файле больше 20000 событий: 
 constexpr char kZoneUnknown[] = "» не описан в файле и неизвестен системе: время в нём взято как записано";
 constexpr char kZoneBroken[] = "» (VTIMEZONE) описан с ошибкой: время в нём взято как записано";
 constexpr char kZoneTooLarge[] =
-    "» (VTIMEZONE) описан больше чем 100 частями (STANDARD, DAYLIGHT): время в нём взято как записано";
+    "» (VTIMEZONE) не прочитан: в файле больше 100 частей часовых поясов (STANDARD, DAYLIGHT); время в нём "
+    "взято как записано";
 constexpr char kZone[] = "часовой пояс «";
 constexpr char kCentury[] = "» не различает века: заметку на ";
 constexpr char kCenturyEnd[] = " в нём не сохранить";
@@ -107,19 +109,24 @@ public:
     }
 
     // The next logical line that is not empty, and the number of its first
-    // physical line; false at the end.
-    bool Next(std::string& line, std::size_t& number) {
+    // physical line; false at the end. The line is valid until the next
+    // call: a line without folds is a piece of the file, a folded one is
+    // joined in a buffer.
+    bool Next(std::string_view& line, std::size_t& number) {
         for (;;) {
             if (pos_ >= bytes_.size()) {
                 return false;
             }
-            line.clear();
             number = ++physical_;
-            Append(line);
-            while (pos_ < bytes_.size() && IsFoldBlank(bytes_[pos_])) {
-                ++pos_;  // the blank of the fold goes with the line break
-                ++physical_;
-                Append(line);
+            line = Physical();
+            if (pos_ < bytes_.size() && IsFoldBlank(bytes_[pos_])) {
+                joined_.assign(line);
+                while (pos_ < bytes_.size() && IsFoldBlank(bytes_[pos_])) {
+                    ++pos_;  // the blank of the fold goes with the line break
+                    ++physical_;
+                    joined_.append(Physical());
+                }
+                line = joined_;
             }
             if (!line.empty()) {
                 return true;
@@ -128,20 +135,23 @@ public:
     }
 
 private:
-    // Appends the physical line at pos_ and moves past its line break.
-    void Append(std::string& line) {
-        const std::size_t end = bytes_.find_first_of("\r\n", pos_);
-        const std::size_t stop = end == std::string_view::npos ? bytes_.size() : end;
-        line.append(bytes_.substr(pos_, stop - pos_));
-        pos_ = stop;
-        if (pos_ < bytes_.size()) {
-            pos_ += bytes_.substr(pos_, 2) == "\r\n" ? 2 : 1;
+    // The physical line at pos_; moves past its line break.
+    std::string_view Physical() {
+        const char* const begin = bytes_.data() + pos_;
+        const char* const end = bytes_.data() + bytes_.size();
+        const char* stop = begin;
+        while (stop != end && *stop != '\r' && *stop != '\n') ++stop;
+        pos_ = static_cast<std::size_t>(stop - bytes_.data());
+        if (stop != end) {
+            pos_ += *stop == '\r' && stop + 1 != end && stop[1] == '\n' ? 2 : 1;
         }
+        return {begin, static_cast<std::size_t>(stop - begin)};
     }
 
     std::string_view bytes_;
     std::size_t pos_ = 0;
     std::size_t physical_ = 0;
+    std::string joined_;
 };
 
 // The words above name the bounds.
@@ -163,6 +173,11 @@ bool SameUpper(std::string_view s, std::string_view upper) {
            });
 }
 
+// A name, whatever its letter case, is the upper-case one given.
+inline bool Is(std::string_view name, std::string_view upper) {
+    return name.size() == upper.size() && SameUpper(name, upper);
+}
+
 bool IsNameChar(char c) {
     return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-';
 }
@@ -180,31 +195,39 @@ enum class ValueType : std::uint8_t { kNone, kDateTime, kPeriod, kOther };
 // checked and passed over, so a line costs its own bytes however many
 // parameters it has.
 struct ContentLine {
-    std::string name;  // upper case
-    std::string value;
-    std::string tzid;  // the first TZID's first value, as written
+    std::string_view name;   // as written: compared by Is
+    std::string_view value;  // of the line being read, as tzid
+    std::string_view tzid;   // the first TZID's first value, as written
     ValueType type = ValueType::kNone;
     bool related_end = false;  // RELATED=END
 };
 
 enum class LineProblem { kNone, kSyntax, kTooManyParams, kTooManyValues };
 
+// The characters that end an unquoted parameter value: its separators and
+// the control characters, which none may hold.
+constexpr auto kEndsValue = [] {
+    std::array<bool, 256> ends{};
+    for (int c = 0; c < 256; ++c) ends[c] = (c < 0x20 && c != '\t') || c == 0x7F || c == ';' || c == ':' || c == ',' || c == '"';
+    return ends;
+}();
+
 // name *(";" param) ":" value, RFC 5545 3.1.
 LineProblem ParseContentLine(std::string_view line, ContentLine& out) {
-    out.tzid.clear();
+    out.tzid = {};
     out.type = ValueType::kNone;
     out.related_end = false;
     std::size_t i = 0;
     const auto name = [&] {
         const std::size_t from = i;
         while (i < line.size() && IsNameChar(line[i])) ++i;
-        return line.substr(from, i - from);
+        return std::string_view(line.data() + from, i - from);
     };
     const std::string_view line_name = name();
     if (line_name.empty()) {
         return LineProblem::kSyntax;
     }
-    out.name = UpperCase(line_name);
+    out.name = line_name;
     bool seen_value = false, seen_tzid = false, seen_related = false;
     std::size_t params = 0;
     while (i < line.size() && line[i] == ';') {
@@ -227,7 +250,8 @@ LineProblem ParseContentLine(std::string_view line, ContentLine& out) {
                 return LineProblem::kTooManyValues;
             }
             std::string_view value;
-            if (i < line.size() && line[i] == '"') {
+            const bool quoted = i < line.size() && line[i] == '"';
+            if (quoted) {
                 const std::size_t close = line.find('"', i + 1);
                 if (close == std::string_view::npos) {
                     return LineProblem::kSyntax;
@@ -235,11 +259,16 @@ LineProblem ParseContentLine(std::string_view line, ContentLine& out) {
                 value = line.substr(i + 1, close - i - 1);
                 i = close + 1;
             } else {
+                // To the next ; : , or quotation mark; a control character
+                // on the way makes no content line.
                 const std::size_t from = i;
-                while (i < line.size() && line[i] != ';' && line[i] != ':' && line[i] != ',' && line[i] != '"') ++i;
-                value = line.substr(from, i - from);
+                while (i < line.size() && !kEndsValue[static_cast<unsigned char>(line[i])]) ++i;
+                if (i < line.size() && IsControl(line[i])) {
+                    return LineProblem::kSyntax;
+                }
+                value = std::string_view(line.data() + from, i - from);
             }
-            if (std::any_of(value.begin(), value.end(), IsControl)) {
+            if (quoted && std::any_of(value.begin(), value.end(), IsControl)) {
                 return LineProblem::kSyntax;
             }
             if (values == 1 && kind == kValue) {
@@ -256,44 +285,23 @@ LineProblem ParseContentLine(std::string_view line, ContentLine& out) {
     if (i >= line.size() || line[i] != ':') {
         return LineProblem::kSyntax;
     }
-    out.value = line.substr(i + 1);
+    out.value = std::string_view(line.data() + i + 1, line.size() - i - 1);
     return LineProblem::kNone;
 }
 
+// What is kept of a line: the value and the parameters used.
+struct Prop {
+    std::string value;
+    std::string tzid;
+    ValueType type = ValueType::kNone;
+    bool related_end = false;
+    std::size_t most_values = 0;  // of an RDATE or EXDATE list: how many values are read
+
+    explicit Prop(const ContentLine& line)
+        : value(line.value), tzid(line.tzid), type(line.type), related_end(line.related_end) {}
+};
+
 // ------------------------------------------------------------- the values
-
-// TEXT with its escapes undone, RFC 5545 3.3.11.
-std::string UnescapeText(std::string_view value) {
-    std::string out;
-    out.reserve(value.size());
-    for (std::size_t i = 0; i < value.size(); ++i) {
-        if (value[i] != '\\' || i + 1 == value.size()) {
-            out += value[i];
-            continue;
-        }
-        const char next = value[++i];
-        out += (next == 'n' || next == 'N') ? '\n' : next;
-    }
-    return out;
-}
-
-std::string TrimmedBlanks(std::string_view text) {
-    const std::size_t first = text.find_first_not_of(" \t");
-    if (first == std::string_view::npos) {
-        return {};
-    }
-    return std::string(text.substr(first, text.find_last_not_of(" \t") - first + 1));
-}
-
-// A text for the notes file: control characters (line breaks included) as
-// spaces, blanks around it dropped.
-std::string NoteText(std::string_view text) {
-    std::string out(text);
-    for (char& c : out) {
-        if (IsControl(c)) c = ' ';
-    }
-    return TrimmedBlanks(out);
-}
 
 bool IsValidUtf8(std::string_view s) {
     for (std::size_t i = 0; i < s.size();) {
@@ -304,6 +312,47 @@ bool IsValidUtf8(std::string_view s) {
         }
     }
     return true;
+}
+
+bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+
+// A note's text from a TEXT value: escapes undone (RFC 5545 3.3.11),
+// control characters (line breaks included) as spaces, blanks around it
+// dropped, at most kIcalMostTextChars characters. One pass that stops at the
+// bound: a text of many megabytes costs no copy of itself.
+struct NoteTextValue {
+    std::string text;
+    bool broken = false;  // not UTF-8 (in the part kept)
+    bool cut = false;
+};
+
+NoteTextValue NoteTextOf(std::string_view value) {
+    NoteTextValue out;
+    std::size_t chars = 0;
+    std::size_t i = 0;
+    const auto next = [&] {
+        char c = value[i++];
+        if (c == '\\' && i < value.size()) {
+            c = value[i++];
+            if (c == 'n' || c == 'N') c = '\n';
+        }
+        return IsControl(c) ? ' ' : c;
+    };
+    while (i < value.size()) {
+        const char c = next();
+        if (out.text.empty() && IsBlank(c)) continue;
+        if ((static_cast<unsigned char>(c) & 0xC0) != 0x80 && chars++ == kIcalMostTextChars) {
+            // Past the bound: cut, unless only blanks follow.
+            out.cut = !IsBlank(c);
+            while (!out.cut && i < value.size()) out.cut = !IsBlank(next());
+            break;
+        }
+        out.text += c;
+    }
+    out.text.erase(out.text.find_last_not_of(" \t") + 1);
+    out.broken = !IsValidUtf8(out.text);
+    if (out.broken) out.text.clear();
+    return out;
 }
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
@@ -532,30 +581,23 @@ struct ZonePart {
         return static_cast<std::int64_t>(MakeDate(year, month, d)) * kMsPerDay + time_of_day;
     }
 
-    // The latest onset whose part holds the local time t: a time the change
-    // skips still belongs to the part before, so an onset counts from its
-    // local time after the change when the clock goes forward.
+    // The latest onset at or before the local time t (as written).
     std::optional<std::int64_t> LatestOnset(std::int64_t t) const {
-        const std::int64_t target = t - std::max<std::int64_t>(0, to - from);
-        if (start > target) {
+        if (start > t) {
             return std::nullopt;  // every onset is at or after the first
         }
         std::int64_t best = start;
-        const auto after = std::upper_bound(onsets.begin(), onsets.end(), target);
+        const auto after = std::upper_bound(onsets.begin(), onsets.end(), t);
         if (after != onsets.begin()) best = std::max(best, *(after - 1));
         if (yearly) {
-            const int target_year = SplitDate(static_cast<TDateTime>(FloorDiv(target, kMsPerDay))).year;
-            std::int64_t k = (target_year - start_year) / interval;
+            std::int64_t k = (YearOf(t) - start_year) / interval;
             if (count) k = std::min(k, *count - 1);
-            if (until) {
-                const int until_year = SplitDate(static_cast<TDateTime>(FloorDiv(*until + from, kMsPerDay))).year;
-                k = std::min<std::int64_t>(k, (until_year - start_year) / interval);
-            }
-            // The onset of year k is past the target at most in the target's
-            // own year; a rule that skips a year (5SU) may cost a step more.
+            if (until) k = std::min<std::int64_t>(k, (YearOf(*until + from) - start_year) / interval);
+            // The onset of the year found is past t at most in t's own year;
+            // a rule that skips a year (5SU) may cost a step more.
             for (int step = 0; step < 4 && k >= 1; ++step, --k) {
                 const std::optional<std::int64_t> onset = RuleOnset(start_year + static_cast<int>(k) * interval);
-                if (onset && *onset <= target && (!until || *onset - from <= *until)) {
+                if (onset && *onset <= t && (!until || *onset - from <= *until)) {
                     best = std::max(best, *onset);
                     break;
                 }
@@ -563,36 +605,99 @@ struct ZonePart {
         }
         return best;
     }
+
+    // Calls take(onset) for each onset in [lo, hi), which lies within the
+    // year given and the one before it.
+    template <typename Take>
+    void OnsetsIn(std::int64_t lo, std::int64_t hi, int year, Take take) const {
+        if (start >= lo && start < hi) take(start);
+        for (auto i = std::lower_bound(onsets.begin(), onsets.end(), lo); i != onsets.end() && *i < hi; ++i) take(*i);
+        if (!yearly) return;
+        for (int y = year - 1; y <= year; ++y) {
+            const int k = y - start_year;
+            if (k < 1 || k % interval != 0 || (count && k / interval >= *count)) continue;
+            const std::optional<std::int64_t> onset = RuleOnset(y);
+            if (onset && *onset >= lo && *onset < hi && (!until || *onset - from <= *until)) take(*onset);
+        }
+    }
+
+    static int YearOf(std::int64_t t) { return SplitDate(static_cast<TDateTime>(FloorDiv(t, kMsPerDay))).year; }
 };
 
-struct Zone {
+// A year of a zone, for its local times: the onsets of that year and the one
+// before, by the local time from which each holds (an onset that puts the
+// clock forward holds from its local time after the change, so a time the
+// change skips is read with the offset before it, and one that comes twice
+// as the first), and the offset before them.
+struct ZoneYear {
+    std::vector<std::int64_t> holds_from;  // sorted
+    std::vector<std::int64_t> offset;      // of the latest onset among holds_from[0..i]
+    std::int64_t offset_before = 0;
+};
+
+class Zone {
+public:
     std::vector<ZonePart> parts;
     const char* problem = nullptr;  // why it cannot be used (a word above); nullptr when it can
 
-    // The offset of a local time of the zone.
+    // The offset of a local time of the zone: that of the latest onset
+    // holding at the time; before every onset, the first onset's
+    // TZOFFSETFROM. A table per year keeps the cost of a time to a search,
+    // whatever the number of parts.
     std::int64_t OffsetAt(std::int64_t local) const {
-        std::optional<std::int64_t> best;
-        std::int64_t offset = 0;
+        const int year = ZonePart::YearOf(local);
+        auto [at, made] = years_.try_emplace(year);
+        if (made) Fill(year, at->second);
+        const ZoneYear& table = at->second;
+        const auto n = std::upper_bound(table.holds_from.begin(), table.holds_from.end(), local) - table.holds_from.begin();
+        return n == 0 ? table.offset_before : table.offset[static_cast<std::size_t>(n - 1)];
+    }
+
+private:
+    void Fill(int year, ZoneYear& table) const {
+        // An onset before the year before holds by the year's first day,
+        // whatever its change (less than two days).
+        const std::int64_t lo = static_cast<std::int64_t>(MakeDate(std::max(year - 1, 1), 1, 1)) * kMsPerDay;
+        const std::int64_t hi = (static_cast<std::int64_t>(MakeDate(year, 12, 31)) + 1) * kMsPerDay;
+        std::optional<std::int64_t> latest;
         const ZonePart* first = nullptr;
+        struct Onset {
+            std::int64_t holds_from, at, offset;
+        };
+        std::vector<Onset> onsets;
         for (const ZonePart& part : parts) {
             if (first == nullptr || part.start < first->start) first = &part;
-            const std::optional<std::int64_t> onset = part.LatestOnset(local);
-            if (onset && (!best || *onset > *best)) {
-                best = onset;
-                offset = part.to;
+            const std::optional<std::int64_t> before = part.LatestOnset(lo - 1);
+            if (before && (!latest || *before > *latest)) {
+                latest = before;
+                table.offset_before = part.to;
             }
+            const std::int64_t shift = std::max<std::int64_t>(0, part.to - part.from);
+            part.OnsetsIn(lo, hi, year, [&](std::int64_t at) { onsets.push_back({at + shift, at, part.to}); });
         }
-        return best ? offset : first->from;
+        if (!latest) table.offset_before = first->from;
+        std::sort(onsets.begin(), onsets.end(), [](const Onset& a, const Onset& b) { return a.holds_from < b.holds_from; });
+        std::optional<std::int64_t> latest_at = latest;
+        std::int64_t offset = table.offset_before;
+        for (const Onset& onset : onsets) {
+            if (!latest_at || onset.at > *latest_at) {
+                latest_at = onset.at;
+                offset = onset.offset;
+            }
+            table.holds_from.push_back(onset.holds_from);
+            table.offset.push_back(offset);
+        }
     }
+
+    mutable std::unordered_map<int, ZoneYear> years_;
 };
 
 // A zone's lines as read, made into a Zone at its END.
 struct ZoneLines {
     std::string tzid;
     struct Part {
-        std::optional<ContentLine> start, from, to, rule;
-        std::vector<ContentLine> dates;
-        std::vector<std::size_t> most_values;  // of each of dates
+        std::optional<Prop> start, from, to, rule;
+        std::vector<Prop> dates;
     };
     std::vector<Part> parts;
     bool too_many_parts = false;
@@ -689,7 +794,7 @@ Zone MakeZone(const ZoneLines& lines) {
             return zone;
         }
         for (std::size_t i = 0; i < raw.dates.size(); ++i) {
-            ForEachPiece(raw.dates[i].value, ',', raw.most_values[i], [&](std::string_view value) {
+            ForEachPiece(raw.dates[i].value, ',', raw.dates[i].most_values, [&](std::string_view value) {
                 DateTimeValue d;
                 ClockReading dr;
                 if (!ParseDateTime(value.substr(0, value.find('/')), d)) return;
@@ -782,21 +887,10 @@ private:
 
 // ------------------------------------------------------------- the events
 
-// What an event keeps of a line: the value and the parameters used.
-struct Prop {
-    std::string value;
-    std::string tzid;
-    ValueType type = ValueType::kNone;
-    bool related_end = false;
-    std::size_t most_values = 0;  // of an RDATE or EXDATE list: how many values are read
-
-    explicit Prop(ContentLine&& line)
-        : value(std::move(line.value)), tzid(std::move(line.tzid)), type(line.type), related_end(line.related_end) {}
-};
-
 struct Event {
     std::size_t index = 0;
-    std::optional<Prop> start, end, duration, summary, description, rrule, status, recurrence_id;
+    std::optional<Prop> start, end, duration, rrule, status, recurrence_id;
+    std::optional<NoteTextValue> summary, description;
     std::vector<Prop> rdates, exdates;
     std::vector<std::optional<Prop>> alarms;  // each VALARM's TRIGGER
     std::size_t date_values = 0;              // RDATE and EXDATE values to read
@@ -804,20 +898,20 @@ struct Event {
 
     // Takes a line of the event itself; dates_left is what the file may
     // still read of RDATE and EXDATE values.
-    void Take(ContentLine&& line, std::size_t& dates_left) {
-        const std::string& n = line.name;
+    void Take(const ContentLine& line, std::size_t& dates_left) {
+        const std::string_view n = line.name;
         const auto first = [&](std::optional<Prop>& slot) {
-            if (!slot) slot.emplace(std::move(line));
+            if (!slot) slot.emplace(line);
         };
-        if (n == "DTSTART") first(start);
-        else if (n == "DTEND") first(end);
-        else if (n == "DURATION") first(duration);
-        else if (n == "SUMMARY") first(summary);
-        else if (n == "DESCRIPTION") first(description);
-        else if (n == "RRULE") first(rrule);
-        else if (n == "STATUS") first(status);
-        else if (n == "RECURRENCE-ID") first(recurrence_id);
-        else if (n == "RDATE" || n == "EXDATE") {
+        if (Is(n, "DTSTART")) first(start);
+        else if (Is(n, "DTEND")) first(end);
+        else if (Is(n, "DURATION")) first(duration);
+        else if (Is(n, "SUMMARY") && !summary) summary = NoteTextOf(line.value);
+        else if (Is(n, "DESCRIPTION") && !description) description = NoteTextOf(line.value);
+        else if (Is(n, "RRULE")) first(rrule);
+        else if (Is(n, "STATUS")) first(status);
+        else if (Is(n, "RECURRENCE-ID")) first(recurrence_id);
+        else if (Is(n, "RDATE") || Is(n, "EXDATE")) {
             const std::size_t values = 1 + static_cast<std::size_t>(std::count(line.value.begin(), line.value.end(), ','));
             const std::size_t event_left = kIcalMostDatesPerEvent - date_values;
             const std::size_t taken = std::min({values, event_left, dates_left});
@@ -827,8 +921,8 @@ struct Event {
             if (taken == 0) return;
             date_values += taken;
             dates_left -= taken;
-            std::vector<Prop>& list = n == "RDATE" ? rdates : exdates;
-            list.emplace_back(std::move(line)).most_values = taken;
+            std::vector<Prop>& list = Is(n, "RDATE") ? rdates : exdates;
+            list.emplace_back(line).most_values = taken;
         }
     }
 };
@@ -878,20 +972,16 @@ private:
 std::string EventReader::TextOf(const Event& e, bool& broken, bool& cut) const {
     broken = false;
     cut = false;
-    for (const std::optional<Prop>* line : {&e.summary, &e.description}) {
-        if (!*line) continue;
-        const std::string text = UnescapeText((*line)->value);
-        if (!IsValidUtf8(text)) {
+    for (const std::optional<NoteTextValue>* value : {&e.summary, &e.description}) {
+        if (!*value) continue;
+        if ((*value)->broken) {
             broken = true;
             return {};
         }
-        std::string note_text = NoteText(text);
-        if (utf8::Length(note_text) > kIcalMostTextChars) {
-            utf8::Truncate(note_text, kIcalMostTextChars);
-            note_text = TrimmedBlanks(note_text);
-            cut = true;
+        if (!(*value)->text.empty()) {
+            cut = (*value)->cut;
+            return (*value)->text;
         }
-        if (!note_text.empty()) return note_text;
     }
     return {};
 }
@@ -1169,7 +1259,7 @@ IcalReadResult ReadIcal(std::string_view bytes, const UtcToLocal& utc_to_local, 
     };
 
     Unfolder lines(bytes);
-    std::string text;
+    std::string_view text;
     std::size_t number = 0;
     ContentLine line;
     std::vector<std::string> open;  // the components open, outermost first
@@ -1183,6 +1273,8 @@ IcalReadResult ReadIcal(std::string_view bytes, const UtcToLocal& utc_to_local, 
     std::optional<ZoneLines> zone;  // a VTIMEZONE right inside a VCALENDAR
     ZoneLines::Part* part = nullptr;  // a STANDARD or DAYLIGHT of it
     std::size_t dates_left = kIcalMostDates;
+    std::size_t zone_parts = 0;
+    std::string component;  // of a BEGIN or END, upper case
     bool first = true;
     while (lines.Next(text, number)) {
         switch (ParseContentLine(text, line)) {
@@ -1195,9 +1287,13 @@ IcalReadResult ReadIcal(std::string_view bytes, const UtcToLocal& utc_to_local, 
         case LineProblem::kTooManyValues:
             return fail(at_line(number, kTooManyParamValues));
         }
-        const bool begin = line.name == "BEGIN";
-        const bool end = line.name == "END";
-        const std::string component = begin || end ? UpperCase(line.value) : std::string();
+        const std::string_view name = line.name;
+        const bool begin = Is(name, "BEGIN");
+        const bool end = Is(name, "END");
+        if (begin || end) {
+            component.assign(line.value);
+            for (char& c : component) c = Upper(c);
+        }
         if (first && !(begin && component == "VCALENDAR")) {
             return fail(kNoBegin);
         }
@@ -1226,7 +1322,8 @@ IcalReadResult ReadIcal(std::string_view bytes, const UtcToLocal& utc_to_local, 
             } else if (open.size() == 2 && component == "VTIMEZONE") {
                 zone.emplace();
             } else if (open.size() == 3 && zone && (component == "STANDARD" || component == "DAYLIGHT")) {
-                if (zone->parts.size() < kIcalMostZoneParts) {
+                if (zone_parts < kIcalMostZoneParts) {
+                    ++zone_parts;
                     part = &zone->parts.emplace_back();
                 } else {
                     zone->too_many_parts = true;
@@ -1247,24 +1344,23 @@ IcalReadResult ReadIcal(std::string_view bytes, const UtcToLocal& utc_to_local, 
             in_alarm = in_alarm && open.size() == 3;
             if (open.size() == 2) part = nullptr;
         } else if (in_event && open.size() == 2) {
-            events.back().Take(std::move(line), dates_left);
-        } else if (in_alarm && open.size() == 3 && line.name == "TRIGGER" && !events.back().alarms.back()) {
-            events.back().alarms.back().emplace(std::move(line));
-        } else if (zone && open.size() == 2 && line.name == "TZID") {
-            zone->tzid = std::move(line.value);
+            events.back().Take(line, dates_left);
+        } else if (in_alarm && open.size() == 3 && Is(name, "TRIGGER") && !events.back().alarms.back()) {
+            events.back().alarms.back().emplace(line);
+        } else if (zone && open.size() == 2 && Is(name, "TZID")) {
+            zone->tzid = line.value;
         } else if (part != nullptr && open.size() == 3) {
-            const std::string& n = line.name;
-            if (n == "DTSTART" && !part->start) part->start = std::move(line);
-            else if (n == "TZOFFSETFROM" && !part->from) part->from = std::move(line);
-            else if (n == "TZOFFSETTO" && !part->to) part->to = std::move(line);
-            else if (n == "RRULE" && !part->rule) part->rule = std::move(line);
-            else if (n == "RDATE" && dates_left > 0) {
+            const std::string_view n = name;
+            if (Is(n, "DTSTART") && !part->start) part->start.emplace(line);
+            else if (Is(n, "TZOFFSETFROM") && !part->from) part->from.emplace(line);
+            else if (Is(n, "TZOFFSETTO") && !part->to) part->to.emplace(line);
+            else if (Is(n, "RRULE") && !part->rule) part->rule.emplace(line);
+            else if (Is(n, "RDATE") && dates_left > 0) {
                 const std::size_t values =
                     1 + static_cast<std::size_t>(std::count(line.value.begin(), line.value.end(), ','));
                 const std::size_t taken = std::min(values, dates_left);
                 dates_left -= taken;
-                part->dates.push_back(std::move(line));
-                part->most_values.push_back(taken);
+                part->dates.emplace_back(line).most_values = taken;
             }
         }
     }

@@ -38,7 +38,7 @@
 //     before the change, one that comes twice (autumn) as the first of the
 //     two; a time before every onset with the first onset's TZOFFSETFROM.
 //     A zone the reader cannot take (a part without its offsets, a rule of
-//     another kind, more parts than kIcalMostZoneParts) counts as unknown,
+//     another kind, a part past kIcalMostZoneParts) counts as unknown,
 //     with its reason;
 //   - the text: SUMMARY, or, when that is missing or empty, DESCRIPTION;
 //     escapes undone (\\ \; \, \n \N; any other backslash pair gives its
@@ -108,7 +108,8 @@ inline constexpr std::size_t kIcalMostDates = 20000;
 inline constexpr std::size_t kIcalMostAlarms = 10;
 // Characters of a note's text; a longer text is cut.
 inline constexpr std::size_t kIcalMostTextChars = 1000;
-// STANDARD and DAYLIGHT parts of one VTIMEZONE.
+// STANDARD and DAYLIGHT parts of the file's VTIMEZONEs, together; a zone
+// with a part past it counts as unknown.
 inline constexpr std::size_t kIcalMostZoneParts = 100;
 // Parameters of one content line, and values of one parameter.
 inline constexpr std::size_t kIcalMostParams = 100;
