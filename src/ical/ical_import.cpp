@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <climits>
 #include <cstdint>
 #include <optional>
 #include <set>
@@ -59,17 +60,20 @@ constexpr char kHasNote[] = "на эту дату уже есть заметка
 constexpr char kSameDateInFile[] = "на эту дату в файле уже есть другое событие";
 constexpr char kTooManyParams[] = ": в строке больше 100 параметров";
 constexpr char kTooManyParamValues[] = ": у параметра больше 100 значений";
-constexpr char kTextCut[] = "описание длиннее 1000 символов: сокращено";
+constexpr char kTextCut[] = "описание длиннее 255 символов: сокращено";
 constexpr char kDatesCutEvent[] =
     "у события больше 1000 дополнительных и исключённых дат (RDATE, EXDATE): остальные не прочитаны";
 constexpr char kDatesCutFile[] =
-    "в файле больше 20000 дополнительных и исключённых дат (RDATE, EXDATE): остальные не прочитаны";
+    "в файле больше 10000 дополнительных и исключённых дат (RDATE, EXDATE): остальные не прочитаны";
 constexpr char kAlarmsCut[] = "у события больше 10 напоминаний (VALARM): остальные не прочитаны";
-constexpr char kEventsCut[] = "в файле больше 20000 событий: эти не прочитаны";
+constexpr char kEventsCut[] = "в файле больше 10000 событий: эти не прочитаны";
 constexpr char kZoneUnknown[] = "» не описан в файле и неизвестен системе: время в нём взято как записано";
 constexpr char kZoneBroken[] = "» (VTIMEZONE) описан с ошибкой: время в нём взято как записано";
 constexpr char kZoneTooLarge[] =
     "» (VTIMEZONE) не прочитан: в файле больше 100 частей часовых поясов (STANDARD, DAYLIGHT); время в нём "
+    "взято как записано";
+constexpr char kZoneTooManyOnsets[] =
+    "» (VTIMEZONE) не прочитан: у часовых поясов файла больше 400000 смен времени до 9999 года; время в нём "
     "взято как записано";
 constexpr char kZone[] = "часовой пояс «";
 constexpr char kCentury[] = "» не различает века: заметку на ";
@@ -79,12 +83,15 @@ constexpr char kPattern[] = "формат даты «";
 // A text or value for a report line: at most kMostShownChars characters,
 // then "…".
 std::string Shortened(std::string_view text) {
-    std::string out(text);
-    if (utf8::Length(out) > kMostShownChars) {
-        utf8::Truncate(out, kMostShownChars - 1);
-        out += "…";
+    // Only as far as the characters shown: a value may be megabytes long.
+    std::size_t chars = 0;
+    std::size_t cut = text.size();
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (utf8::IsContinuation(text[i])) continue;
+        if (chars == kMostShownChars - 1) cut = i;
+        if (chars++ == kMostShownChars) return std::string(text.substr(0, cut)) + "…";
     }
-    return out;
+    return std::string(text);
 }
 
 // What the report calls an event: its date and text as far as known.
@@ -155,9 +162,9 @@ private:
 };
 
 // The words above name the bounds.
-static_assert(kIcalMostParams == 100 && kIcalMostParamValues == 100 && kIcalMostTextChars == 1000 &&
-              kIcalMostDatesPerEvent == 1000 && kIcalMostDates == 20000 && kIcalMostAlarms == 10 &&
-              kIcalMostEvents == 20000 && kIcalMostZoneParts == 100);
+static_assert(kIcalMostParams == 100 && kIcalMostParamValues == 100 && kIcalMostTextChars == 255 &&
+              kIcalMostDatesPerEvent == 1000 && kIcalMostDates == 10000 && kIcalMostAlarms == 10 &&
+              kIcalMostEvents == 10000 && kIcalMostZoneParts == 100 && kIcalMostZoneOnsets == 400000);
 
 char Upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 
@@ -303,18 +310,60 @@ struct Prop {
 
 // ------------------------------------------------------------- the values
 
+// Well-formed UTF-8 (RFC 3629): no stray or missing continuation bytes, no
+// overlong forms, no surrogates, nothing past U+10FFFF.
 bool IsValidUtf8(std::string_view s) {
-    for (std::size_t i = 0; i < s.size();) {
-        const std::size_t from = i;
-        const char32_t c = utf8::Decode(s, i);
-        if (c == utf8::kReplacementCharacter && s.substr(from, i - from) != "\xEF\xBF\xBD") {
+    const auto* p = reinterpret_cast<const unsigned char*>(s.data());
+    const auto* const end = p + s.size();
+    while (p != end) {
+        const unsigned char b = *p;
+        if (b < 0x80) {
+            ++p;
+            continue;
+        }
+        int more = 0;
+        unsigned char low = 0x80, high = 0xBF;  // the second byte's range
+        if (b >= 0xC2 && b <= 0xDF) {
+            more = 1;
+        } else if (b >= 0xE0 && b <= 0xEF) {
+            more = 2;
+            if (b == 0xE0) low = 0xA0;
+            if (b == 0xED) high = 0x9F;
+        } else if (b >= 0xF0 && b <= 0xF4) {
+            more = 3;
+            if (b == 0xF0) low = 0x90;
+            if (b == 0xF4) high = 0x8F;
+        } else {
             return false;
         }
+        if (end - p <= more || p[1] < low || p[1] > high) return false;
+        for (int k = 2; k <= more; ++k) {
+            if (p[k] < 0x80 || p[k] > 0xBF) return false;
+        }
+        p += more + 1;
     }
     return true;
 }
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+
+// Whether Windows-1251 holds the text (UTF-8): ASCII and the Russian
+// alphabet at a glance, any other character as the notes file's conversion
+// finds it.
+bool FitsCp1251(std::string_view text) {
+    for (std::size_t i = 0; i < text.size();) {
+        const auto b = static_cast<unsigned char>(text[i]);
+        const auto next = i + 1 < text.size() ? static_cast<unsigned char>(text[i + 1]) : 0;
+        if (b < 0x80) {
+            ++i;
+        } else if ((b == 0xD0 && next >= 0x90) || (b == 0xD1 && next >= 0x80 && next <= 0x8F)) {
+            i += 2;  // U+0410 to U+044F, А to я
+        } else {
+            return Utf8ToCp1251(text).has_value();
+        }
+    }
+    return true;
+}
 
 // A note's text from a TEXT value: escapes undone (RFC 5545 3.3.11),
 // control characters (line breaks included) as spaces, blanks around it
@@ -555,9 +604,28 @@ struct ZonePart {
     std::optional<std::int64_t> until;  // UTC
     std::vector<std::int64_t> onsets;   // RDATE, sorted
 
+    // The Gregorian calendar repeats itself every 400 years (146,097 days,
+    // whole weeks), and so does the rule: its day in each year of one cycle,
+    // kept once (MakeCycle), gives the onset of any year by a sum.
+    static constexpr int kCycleYears = 400;
+    static constexpr std::int32_t kCycleDays = 146097;
+    static constexpr std::int32_t kNoDay = INT32_MIN;
+    std::array<std::int32_t, kCycleYears> cycle{};
+
+    void MakeCycle() {
+        for (int r = 0; r < kCycleYears; ++r) cycle[r] = RuleDay(1 + r).value_or(kNoDay);
+    }
+
     // The rule's onset in a year, if the rule gives one.
     std::optional<std::int64_t> RuleOnset(int year) const {
         if (year < 1 || year > 9999) return std::nullopt;
+        const std::int32_t day = cycle[(year - 1) % kCycleYears];
+        if (day == kNoDay) return std::nullopt;
+        return (std::int64_t{day} + std::int64_t{(year - 1) / kCycleYears} * kCycleDays) * kMsPerDay + time_of_day;
+    }
+
+    // The day of the rule in a year, worked out.
+    std::optional<std::int32_t> RuleDay(int year) const {
         const int length = MonthLength(year, month);
         int d = 0;
         if (weekday >= 0 && nth > 0) {
@@ -578,61 +646,24 @@ struct ZonePart {
             d = day;
         }
         if (d < 1 || d > length) return std::nullopt;
-        return static_cast<std::int64_t>(MakeDate(year, month, d)) * kMsPerDay + time_of_day;
+        return static_cast<std::int32_t>(MakeDate(year, month, d));
     }
 
-    // The latest onset at or before the local time t (as written).
-    std::optional<std::int64_t> LatestOnset(std::int64_t t) const {
-        if (start > t) {
-            return std::nullopt;  // every onset is at or after the first
-        }
-        std::int64_t best = start;
-        const auto after = std::upper_bound(onsets.begin(), onsets.end(), t);
-        if (after != onsets.begin()) best = std::max(best, *(after - 1));
-        if (yearly) {
-            std::int64_t k = (YearOf(t) - start_year) / interval;
-            if (count) k = std::min(k, *count - 1);
-            if (until) k = std::min<std::int64_t>(k, (YearOf(*until + from) - start_year) / interval);
-            // The onset of the year found is past t at most in t's own year;
-            // a rule that skips a year (5SU) may cost a step more.
-            for (int step = 0; step < 4 && k >= 1; ++step, --k) {
-                const std::optional<std::int64_t> onset = RuleOnset(start_year + static_cast<int>(k) * interval);
-                if (onset && *onset <= t && (!until || *onset - from <= *until)) {
-                    best = std::max(best, *onset);
-                    break;
-                }
-            }
-        }
-        return best;
-    }
-
-    // Calls take(onset) for each onset in [lo, hi), which lies within the
-    // year given and the one before it.
+    // Calls take(onset) for each onset of the part, in order.
     template <typename Take>
-    void OnsetsIn(std::int64_t lo, std::int64_t hi, int year, Take take) const {
-        if (start >= lo && start < hi) take(start);
-        for (auto i = std::lower_bound(onsets.begin(), onsets.end(), lo); i != onsets.end() && *i < hi; ++i) take(*i);
+    void EachOnset(Take take) const {
+        take(start);
+        for (const std::int64_t onset : onsets) {
+            if (onset > start) take(onset);
+        }
         if (!yearly) return;
-        for (int y = year - 1; y <= year; ++y) {
-            const int k = y - start_year;
-            if (k < 1 || k % interval != 0 || (count && k / interval >= *count)) continue;
+        for (int y = start_year + interval, n = 1; y <= 9999 && (!count || n < *count); y += interval, ++n) {
             const std::optional<std::int64_t> onset = RuleOnset(y);
-            if (onset && *onset >= lo && *onset < hi && (!until || *onset - from <= *until)) take(*onset);
+            if (!onset) continue;
+            if (until && *onset - from > *until) break;
+            take(*onset);
         }
     }
-
-    static int YearOf(std::int64_t t) { return SplitDate(static_cast<TDateTime>(FloorDiv(t, kMsPerDay))).year; }
-};
-
-// A year of a zone, for its local times: the onsets of that year and the one
-// before, by the local time from which each holds (an onset that puts the
-// clock forward holds from its local time after the change, so a time the
-// change skips is read with the offset before it, and one that comes twice
-// as the first), and the offset before them.
-struct ZoneYear {
-    std::vector<std::int64_t> holds_from;  // sorted
-    std::vector<std::int64_t> offset;      // of the latest onset among holds_from[0..i]
-    std::int64_t offset_before = 0;
 };
 
 class Zone {
@@ -640,56 +671,66 @@ public:
     std::vector<ZonePart> parts;
     const char* problem = nullptr;  // why it cannot be used (a word above); nullptr when it can
 
-    // The offset of a local time of the zone: that of the latest onset
-    // holding at the time; before every onset, the first onset's
-    // TZOFFSETFROM. A table per year keeps the cost of a time to a search,
-    // whatever the number of parts.
+    // The offset of a local time of the zone: that of its latest onset that
+    // holds at the time (an onset that puts the clock forward holds from its
+    // local time after the change, so a time the change skips is read with
+    // the offset before it, and one that comes twice as the first of them);
+    // before every onset, the first onset's TZOFFSETFROM. The onsets of all
+    // years are listed once, at the zone's first use, so that each time
+    // costs a search.
     std::int64_t OffsetAt(std::int64_t local) const {
-        const int year = ZonePart::YearOf(local);
-        auto [at, made] = years_.try_emplace(year);
-        if (made) Fill(year, at->second);
-        const ZoneYear& table = at->second;
-        const auto n = std::upper_bound(table.holds_from.begin(), table.holds_from.end(), local) - table.holds_from.begin();
-        return n == 0 ? table.offset_before : table.offset[static_cast<std::size_t>(n - 1)];
+        const auto n = std::upper_bound(holds_from_.begin(), holds_from_.end(), local) - holds_from_.begin();
+        return n == 0 ? offset_before_ : offset_[static_cast<std::size_t>(n - 1)];
+    }
+
+    // Lists the onsets at the zone's first use, if onsets_left allows; a
+    // zone it does not gets its problem. Whether the zone can be used.
+    bool Usable(std::size_t& onsets_left) {
+        if (problem != nullptr || listed_) return problem == nullptr;
+        std::size_t n = 0;
+        for (const ZonePart& part : parts) part.EachOnset([&](std::int64_t) { ++n; });
+        if (n > onsets_left) {
+            problem = kZoneTooManyOnsets;
+            return false;
+        }
+        onsets_left -= n;
+        List();
+        return true;
     }
 
 private:
-    void Fill(int year, ZoneYear& table) const {
-        // An onset before the year before holds by the year's first day,
-        // whatever its change (less than two days).
-        const std::int64_t lo = static_cast<std::int64_t>(MakeDate(std::max(year - 1, 1), 1, 1)) * kMsPerDay;
-        const std::int64_t hi = (static_cast<std::int64_t>(MakeDate(year, 12, 31)) + 1) * kMsPerDay;
-        std::optional<std::int64_t> latest;
-        const ZonePart* first = nullptr;
+    void List() {
+        listed_ = true;
         struct Onset {
             std::int64_t holds_from, at, offset;
         };
         std::vector<Onset> onsets;
+        const ZonePart* first = nullptr;
         for (const ZonePart& part : parts) {
             if (first == nullptr || part.start < first->start) first = &part;
-            const std::optional<std::int64_t> before = part.LatestOnset(lo - 1);
-            if (before && (!latest || *before > *latest)) {
-                latest = before;
-                table.offset_before = part.to;
-            }
             const std::int64_t shift = std::max<std::int64_t>(0, part.to - part.from);
-            part.OnsetsIn(lo, hi, year, [&](std::int64_t at) { onsets.push_back({at + shift, at, part.to}); });
+            part.EachOnset([&](std::int64_t at) { onsets.push_back({at + shift, at, part.to}); });
         }
-        if (!latest) table.offset_before = first->from;
+        offset_before_ = first->from;
         std::sort(onsets.begin(), onsets.end(), [](const Onset& a, const Onset& b) { return a.holds_from < b.holds_from; });
-        std::optional<std::int64_t> latest_at = latest;
-        std::int64_t offset = table.offset_before;
+        holds_from_.reserve(onsets.size());
+        offset_.reserve(onsets.size());
+        std::optional<std::int64_t> latest;
+        std::int64_t offset = offset_before_;
         for (const Onset& onset : onsets) {
-            if (!latest_at || onset.at > *latest_at) {
-                latest_at = onset.at;
+            if (!latest || onset.at > *latest) {
+                latest = onset.at;
                 offset = onset.offset;
             }
-            table.holds_from.push_back(onset.holds_from);
-            table.offset.push_back(offset);
+            holds_from_.push_back(onset.holds_from);
+            offset_.push_back(offset);
         }
     }
 
-    mutable std::unordered_map<int, ZoneYear> years_;
+    bool listed_ = false;
+    std::vector<std::int64_t> holds_from_;  // sorted
+    std::vector<std::int64_t> offset_;      // of the latest onset among holds_from_[0..i]
+    std::int64_t offset_before_ = 0;
 };
 
 // A zone's lines as read, made into a Zone at its END.
@@ -793,6 +834,7 @@ Zone MakeZone(const ZoneLines& lines) {
             zone.problem = kZoneBroken;
             return zone;
         }
+        if (part.yearly) part.MakeCycle();
         for (std::size_t i = 0; i < raw.dates.size(); ++i) {
             ForEachPiece(raw.dates[i].value, ',', raw.dates[i].most_values, [&](std::string_view value) {
                 DateTimeValue d;
@@ -820,12 +862,12 @@ enum class DateProblem { kNone, kSyntax, kRange };
 class Times {
 public:
     Times(const UtcToLocal& utc_to_local, const ZoneTimeToUtc& zone_time_to_utc,
-          const std::unordered_map<std::string, Zone>& zones)
+          std::unordered_map<std::string, Zone>& zones)
         : utc_to_local_(utc_to_local), zone_time_to_utc_(zone_time_to_utc), zones_(zones) {}
 
     // The moment of a value. A time of a zone neither the file nor the
     // caller knows is taken as written, and *unknown names the reason.
-    DateProblem Resolve(const DateTimeValue& v, const std::string& tzid, Moment& out, std::string* unknown) const {
+    DateProblem Resolve(const DateTimeValue& v, const std::string& tzid, Moment& out, std::string* unknown) {
         // A month and day that make no date in any year are not a date; a year
         // outside 1 to 9999 (0000 is the only one four digits give) is out of
         // range.
@@ -861,13 +903,12 @@ public:
     }
 
 private:
-    std::optional<ClockReading> ZoneToUtc(const std::string& tzid, const ClockReading& local,
-                                          std::string* unknown) const {
+    std::optional<ClockReading> ZoneToUtc(const std::string& tzid, const ClockReading& local, std::string* unknown) {
         if (local.year == 0) {
             return local;  // out of range whatever the zone
         }
         const auto zone = zones_.find(tzid);
-        if (zone != zones_.end() && zone->second.problem == nullptr) {
+        if (zone != zones_.end() && zone->second.Usable(onsets_left_)) {
             const std::int64_t total = *TotalOf(local);
             return ReadingOf(total - zone->second.OffsetAt(total));
         }
@@ -882,7 +923,8 @@ private:
 
     const UtcToLocal& utc_to_local_;
     const ZoneTimeToUtc& zone_time_to_utc_;
-    const std::unordered_map<std::string, Zone>& zones_;
+    std::unordered_map<std::string, Zone>& zones_;
+    std::size_t onsets_left_ = kIcalMostZoneOnsets;
 };
 
 // ------------------------------------------------------------- the events
@@ -929,7 +971,7 @@ struct Event {
 
 class EventReader {
 public:
-    EventReader(const Times& times, IcalReadResult& result) : times_(times), result_(result) {}
+    EventReader(Times& times, IcalReadResult& result) : times_(times), result_(result) {}
 
     void Read(const Event& e);
 
@@ -959,7 +1001,7 @@ private:
     // taken are reported (when report is set).
     std::vector<std::int32_t> DaysOf(const std::vector<Prop>& lines, bool report);
 
-    const Times& times_;
+    Times& times_;
     IcalReadResult& result_;
     std::size_t event_ = 0;
     std::string label_;
@@ -1177,7 +1219,7 @@ void EventReader::ReadEvent(const Event& e) {
     if (text.empty()) {
         return Skip(kNoText);
     }
-    if (!Utf8ToCp1251(text)) {
+    if (!FitsCp1251(text)) {
         return Skip(kCharset);
     }
     if (text_cut) {
@@ -1372,7 +1414,7 @@ IcalReadResult ReadIcal(std::string_view bytes, const UtcToLocal& utc_to_local, 
     }
     result.is_icalendar = true;
 
-    const Times times(utc_to_local, zone_time_to_utc, zones);
+    Times times(utc_to_local, zone_time_to_utc, zones);
     EventReader reader(times, result);
     for (const Event& event : events) reader.Read(event);
     if (events_not_read > 0) {

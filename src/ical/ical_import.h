@@ -38,7 +38,8 @@
 //     before the change, one that comes twice (autumn) as the first of the
 //     two; a time before every onset with the first onset's TZOFFSETFROM.
 //     A zone the reader cannot take (a part without its offsets, a rule of
-//     another kind, a part past kIcalMostZoneParts) counts as unknown,
+//     another kind, a part past kIcalMostZoneParts, onsets past
+//     kIcalMostZoneOnsets) counts as unknown,
 //     with its reason;
 //   - the text: SUMMARY, or, when that is missing or empty, DESCRIPTION;
 //     escapes undone (\\ \; \, \n \N; any other backslash pair gives its
@@ -97,20 +98,25 @@
 namespace orv {
 
 // VEVENTs read from one file; later ones are counted but not read.
-inline constexpr std::size_t kIcalMostEvents = 20000;
+inline constexpr std::size_t kIcalMostEvents = 10000;
 // RDATE and EXDATE values read for one event, together; the rest of its
 // lists is not read.
 inline constexpr std::size_t kIcalMostDatesPerEvent = 1000;
 // RDATE and EXDATE values read from the whole file (events and zones),
-// together. With kIcalMostEvents it bounds the notes of a file to 40,000.
-inline constexpr std::size_t kIcalMostDates = 20000;
+// together. With kIcalMostEvents it bounds the notes of a file to 20,000.
+inline constexpr std::size_t kIcalMostDates = 10000;
 // VALARMs read for one event.
 inline constexpr std::size_t kIcalMostAlarms = 10;
-// Characters of a note's text; a longer text is cut.
-inline constexpr std::size_t kIcalMostTextChars = 1000;
+// Characters of a note's text (as many as the quick note takes); a longer
+// text is cut.
+inline constexpr std::size_t kIcalMostTextChars = 255;
 // STANDARD and DAYLIGHT parts of the file's VTIMEZONEs, together; a zone
 // with a part past it counts as unknown.
 inline constexpr std::size_t kIcalMostZoneParts = 100;
+// Onsets of the zones' parts listed through the year 9999, for the file's
+// zones together: a zone with summer time has two a year, 20,000 in all. A
+// zone whose onsets would pass it counts as unknown.
+inline constexpr std::size_t kIcalMostZoneOnsets = 400000;
 // Parameters of one content line, and values of one parameter.
 inline constexpr std::size_t kIcalMostParams = 100;
 inline constexpr std::size_t kIcalMostParamValues = 100;

@@ -589,7 +589,7 @@ TEST_F(IcalImport, ReadsDatesUpToTheBoundsAndSaysWhatItLeftUnread) {
     const std::string per_event =
         "у события больше 1000 дополнительных и исключённых дат (RDATE, EXDATE): остальные не прочитаны";
     const std::string per_file =
-        "в файле больше 20000 дополнительных и исключённых дат (RDATE, EXDATE): остальные не прочитаны";
+        "в файле больше 10000 дополнительных и исключённых дат (RDATE, EXDATE): остальные не прочитаны";
     const auto event = [](const std::string& lines) {
         return Event("DTSTART;VALUE=DATE:19000101\r\nSUMMARY:x\r\n" + lines);
     };
@@ -619,13 +619,13 @@ TEST_F(IcalImport, ReadsDatesUpToTheBoundsAndSaysWhatItLeftUnread) {
         EXPECT_EQ(read.shared.size(), 1u);  // one text for all the notes of the event
     }
 
-    // The file: 20 events of 1000 values fill it; the 21st reads its start only.
+    // The file: 10 events of 1000 values fill it; the 11th reads its start only.
     std::string file;
-    for (int i = 0; i < 21; ++i) file += event("RDATE;VALUE=DATE:" + DateList(D(2000, 1, 1) + i * 1000, 1000) + "\r\n");
+    for (int i = 0; i < 11; ++i) file += event("RDATE;VALUE=DATE:" + DateList(D(2000, 1, 1) + i * 1000, 1000) + "\r\n");
     const IcalReadResult read = Read(Cal(file));
-    EXPECT_EQ(read.notes.size(), 20u * 1001 + 1);
-    EXPECT_EQ(LeftOutOf(read.left_out), Lines{"21 01.01.1900 «x» — " + per_file});
-    EXPECT_EQ(read.shared.size(), 21u);
+    EXPECT_EQ(read.notes.size(), 10u * 1001 + 1);
+    EXPECT_EQ(LeftOutOf(read.left_out), Lines{"11 01.01.1900 «x» — " + per_file});
+    EXPECT_EQ(read.shared.size(), 11u);
 }
 
 TEST_F(IcalImport, ReadsEventsAlarmsAndTextUpToTheBounds) {
@@ -637,7 +637,7 @@ TEST_F(IcalImport, ReadsEventsAlarmsAndTextUpToTheBounds) {
     EXPECT_EQ(many.notes.size(), kIcalMostEvents);
     ASSERT_FALSE(many.left_out.empty());
     EXPECT_EQ(LeftOutOf({many.left_out.back()}),
-              Lines{"20001 Событие 20001 и следующие (2) — в файле больше 20000 событий: эти не прочитаны"});
+              Lines{"10001 Событие 10001 и следующие (2) — в файле больше 10000 событий: эти не прочитаны"});
 
     // Alarms: ten are read, the earliest of them counts.
     const auto alarms = [](int n) {
@@ -655,20 +655,24 @@ TEST_F(IcalImport, ReadsEventsAlarmsAndTextUpToTheBounds) {
     EXPECT_EQ(LeftOutOf(eleven.left_out),
               Lines{"1 13.12.2026 «x» — у события больше 10 напоминаний (VALARM): остальные не прочитаны"});
 
-    // Text: cut at 1000 characters, and at a blank the blank goes too.
-    std::string thousand;
-    for (int i = 0; i < 1000; ++i) thousand += "я";
+    // Text: cut at 255 characters, and at a blank the blank goes too;
+    // blanks alone after them cut nothing.
+    std::string most;
+    for (int i = 0; i < 255; ++i) most += "я";
     const std::string cases[][2] = {
-        {thousand, thousand},
-        {thousand + "ж", thousand},
-        {std::string(999, 'x') + " y", std::string(999, 'x')},
+        {most, most},
+        {most + " \\n\t ", most},
+        {most + "ж", most},
+        {std::string(254, 'x') + " y", std::string(254, 'x')},
+        {" \\n " + std::string(255, 'x') + " ", std::string(255, 'x')},
     };
     for (const auto& c : cases) {
         const IcalReadResult read = Read(Cal(Event("DTSTART:20261213\r\nSUMMARY:" + c[0] + "\r\n")));
         ASSERT_EQ(read.notes.size(), 1u);
         EXPECT_EQ(read.TextOf(read.notes[0]), c[1]);
-        EXPECT_EQ(read.left_out.size(), c[0] == c[1] ? 0u : 1u);
-        if (!read.left_out.empty()) EXPECT_EQ(read.left_out[0].why, "описание длиннее 1000 символов: сокращено");
+        const bool cut = c[0].find_first_of("жy") != std::string::npos;
+        EXPECT_EQ(read.left_out.size(), cut ? 1u : 0u);
+        if (!read.left_out.empty()) EXPECT_EQ(read.left_out[0].why, "описание длиннее 255 символов: сокращено");
     }
 }
 
@@ -799,7 +803,7 @@ TEST(IcalImportUnderATwoDigitYear, LeavesTheSectionsOfOtherCenturiesAsTheyAre) {
 
 TEST_F(IcalImport, OurExportComesBackAsTheSameNotesAndKeys) {
     std::string long_text;
-    for (int i = 0; i < 12; ++i) long_text += "Длинное описание; с запятыми, ";
+    for (int i = 0; i < 8; ++i) long_text += "Длинное описание; с запятыми, ";  // 245 characters, within the bound
     long_text += "конец";
     const auto note = [](TDateTime date, std::string text, bool yearly, std::optional<int> remind) {
         Note n;
