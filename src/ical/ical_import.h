@@ -127,8 +127,10 @@ inline constexpr std::size_t kIcalMostParamValues = 100;
 using UtcToLocal = std::function<ClockReading(const ClockReading& utc)>;
 
 // The UTC moment of a local time in a zone the file names by a TZID but does
-// not define (the system's zones: "Europe/Moscow", "Russian Standard
-// Time"...), or nullopt for a zone it does not know.
+// not define, or defines in a way the reader cannot take (the system's
+// zones: "Europe/Moscow", "Russian Standard Time"...), or nullopt for a zone
+// it does not know. Asked once for each such time of the file: an answer
+// that costs much is worth keeping by the caller.
 using ZoneTimeToUtc = std::function<std::optional<ClockReading>(const std::string& tzid, const ClockReading& local)>;
 
 // A zone of a fixed offset from UTC in minutes (180 for Moscow).

@@ -571,6 +571,39 @@ TEST_F(IcalImport, TakesZonesTheFileDoesNotDefineFromTheSystemOrAsWritten) {
                                                   "2 13.12.2026 «b» — часовой пояс «Asia/Tokyo" + std::string(kUnknown)}));
 }
 
+TEST_F(IcalImport, CountsAZoneAsUnknownPastTheZoneBounds) {
+    const auto event = [](const std::string& tzid) {
+        return Event("DTSTART;TZID=" + tzid + ":20261213T230000\r\nSUMMARY:" + tzid + "\r\n");
+    };
+    // Parts: 100 in the file; the zone with the 101st is not read.
+    std::string parts;
+    for (int i = 0; i < 99; ++i) parts += Part("STANDARD", "20000101T000000", "+0100", "+0100");
+    const std::string two = Part("STANDARD", "20000101T000000", "+0200", "+0200") +
+                            Part("DAYLIGHT", "20000601T000000", "+0200", "+0300");
+    const IcalReadResult read = Read(Cal(Zone("X-99", parts) + Zone("X-Two", two) + event("X-99") + event("X-Two")));
+    EXPECT_EQ(NotesOf(read), (Lines{"1 14.12.2026 no reminder: X-99", "2 13.12.2026 no reminder: X-Two"}));
+    EXPECT_EQ(LeftOutOf(read.left_out),
+              Lines{"2 13.12.2026 «X-Two» — часовой пояс «X-Two» (VTIMEZONE) не прочитан: в файле больше 100 частей "
+                    "часовых поясов (STANDARD, DAYLIGHT); время в нём взято как записано"});
+
+    // Onsets: 20 zones with summer time since the year 1 list 399,960 of
+    // them through 9999; the 21st zone used would pass 400,000.
+    std::string zones, events;
+    for (int z = 1; z <= 21; ++z) {
+        const std::string tzid = "X-" + std::to_string(z);
+        zones += Zone(tzid, Part("DAYLIGHT", "00010329T020000", "+0000", "+0100", "RRULE:FREQ=YEARLY;BYMONTH=3;BYDAY=-1SU\r\n") +
+                                Part("STANDARD", "00011025T030000", "+0100", "+0000",
+                                     "RRULE:FREQ=YEARLY;BYMONTH=10;BYDAY=-1SU\r\n"));
+        events += event(tzid);
+    }
+    const IcalReadResult many = Read(Cal(zones + events));
+    ASSERT_EQ(many.notes.size(), 21u);
+    EXPECT_EQ(AcknowledgedValue(many.notes[19].date), "14.12.2026");  // 23:00 UTC is 02:00 in Moscow
+    EXPECT_EQ(LeftOutOf(many.left_out),
+              Lines{"21 13.12.2026 «X-21» — часовой пояс «X-21» (VTIMEZONE) не прочитан: у часовых поясов файла больше "
+                    "400000 смен времени до 9999 года; время в нём взято как записано"});
+}
+
 // ------------------------------------------------------------------ bounds
 
 // n dates from the day given on, as a DATE list "yyyymmdd,yyyymmdd,...".
