@@ -79,6 +79,7 @@ constexpr char kZone[] = "часовой пояс «";
 constexpr char kCentury[] = "» не различает века: заметку на ";
 constexpr char kCenturyEnd[] = " в нём не сохранить";
 constexpr char kPattern[] = "формат даты «";
+constexpr char kUnreadable[] = "» пишет дату так, что она не читается обратно: заметку на ";
 
 // A text or value for a report line: at most kMostShownChars characters,
 // then "…".
@@ -1457,7 +1458,15 @@ NotesImport AddImportedNotes(TIniFile& store, const IcalReadResult& read) {
                 {imported.event, EventLabel(imported.event, imported.date, read.TextOf(imported)), std::move(why)});
         };
         if (!DateTextReadsBack(imported.date)) {
-            skip(kPattern + PatternShown() + kCentury + AcknowledgedValue(imported.date) + kCenturyEnd);
+            // Read as another date (a two-digit year), or as none at all.
+            bool another_date = true;
+            try {
+                ParseDateText(FormatDateText(imported.date));
+            } catch (const EConvertError&) {
+                another_date = false;
+            }
+            skip(kPattern + PatternShown() + (another_date ? kCentury : kUnreadable) +
+                 AcknowledgedValue(imported.date) + kCenturyEnd);
             continue;
         }
         const std::optional<std::string> key = SectionKey(imported.date);

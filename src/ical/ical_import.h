@@ -190,8 +190,8 @@ struct NotesImport {
 // a section that reads as the same day; the note there is kept. Of two
 // events of one date the first is taken. A date whose text does not read
 // back as that date (a two-digit year: 05.03.1926 and 05.03.2026 are both
-// 05.03.26) cannot have a note of its own under the pattern and is left
-// out, with the pattern named. Each note gets Text, Remind and Yearly.
+// 05.03.26; or a text that reads as no date) cannot have a note of its own
+// under the pattern and is left out, with the pattern named. Each note gets Text, Remind and Yearly.
 // Raises what TIniFile::SetValues raises (then nothing is added); nothing is
 // written when nothing is to be added.
 NotesImport AddImportedNotes(TIniFile& store, const IcalReadResult& read);

@@ -832,6 +832,22 @@ TEST(IcalImportUnderATwoDigitYear, LeavesTheSectionsOfOtherCenturiesAsTheyAre) {
                                            }));
 }
 
+// A pattern whose date text does not read back at all keeps nothing either,
+// and says why in those words.
+TEST(IcalImportUnderAPatternThatDoesNotReadBack, LeavesTheNotesOutAndSaysWhy) {
+    test::TableLocaleSource source = test::RussianLocale();
+    source.Set(LocaleItem::ShortDate, "dd MMM yyyy");
+    test::ScopedLocale locale(source);
+    MemoryNotes notes;
+    const IcalReadResult read = ReadIcal(Cal(Event("DTSTART;VALUE=DATE:20261213\r\nSUMMARY:x\r\n")), kMoscow);
+    const NotesImport import = AddImportedNotes(notes.store, read);
+    EXPECT_EQ(import.added, 0u);
+    EXPECT_FALSE(notes.Exists());
+    EXPECT_EQ(LeftOutOf(import.left_out),
+              Lines{"1 13 дек 2026 «x» — формат даты «dd MMM yyyy» пишет дату так, что она не читается обратно: "
+                    "заметку на 13.12.2026 в нём не сохранить"});
+}
+
 // ------------------------------------------------------------ round trip
 
 TEST_F(IcalImport, OurExportComesBackAsTheSameNotesAndKeys) {
