@@ -1,6 +1,7 @@
 // The iCalendar reader. The input is a file's bytes (any: folds anywhere,
 // CR LF, LF or CR, parameters, escapes, broken UTF-8, NUL bytes), read with a
-// zone of a fixed offset the input picks.
+// zone of a fixed offset the input picks, and for every other input with a
+// stand-in for the system's zones.
 //
 // - Nothing crashes. A file the reader refuses gives an error and nothing
 //   else; one it takes has, worked out a second way (the file unfolded by
@@ -12,6 +13,9 @@
 //   can hold (UTF-8 that Windows-1251 can take, no control character, no
 //   blank at either end, not empty) and a reminder of 0 to kMostRemindDays
 //   days or none; notes and what is left out name events the file has, in order.
+// - The bounds hold: one shared text per event that gave notes, none longer
+//   than kIcalMostTextChars, at most 1 + kIcalMostDatesPerEvent notes of an
+//   event and kIcalMostDates more notes than events in the file.
 // - Export, then import: our export of the notes read is an iCalendar file
 //   of folded CR LF lines of at most 75 octets that never split a character,
 //   and reading it gives the same notes with nothing left out.
@@ -114,9 +118,27 @@ std::string Describe(const Note& note) {
 }
 
 void CheckNotes(const IcalReadResult& read) {
+    // Within the bounds: one text per event that gave notes, each no longer
+    // than the bound, and no more dates than the bounds let through.
+    FUZZ_CHECK(read.shared.size() <= kIcalMostEvents, "texts of more events than are read");
+    std::size_t last_shared = 0;
+    for (std::size_t i = 0; i < read.shared.size(); ++i) {
+        FUZZ_CHECK(utf8::Length(read.shared[i].text) <= kIcalMostTextChars, "a text past the bound");
+        FUZZ_CHECK(i == 0 || read.shared[i].event > read.shared[i - 1].event, "two texts of one event");
+    }
+    std::size_t of_event = 0;
+    for (std::size_t i = 0; i < read.notes.size(); ++i) {
+        const IcalNote& n = read.notes[i];
+        FUZZ_CHECK(n.shared < read.shared.size() && read.shared[n.shared].event == n.event && n.shared >= last_shared,
+                   "a note's text of another event");
+        of_event = i > 0 && read.notes[i - 1].shared == n.shared ? of_event + 1 : 1;
+        FUZZ_CHECK(of_event <= 1 + kIcalMostDatesPerEvent, "an event with more dates than the bound");
+        last_shared = n.shared;
+    }
+    FUZZ_CHECK(read.notes.size() <= read.shared.size() + kIcalMostDates, "more dates in the file than the bound");
     std::size_t last_event = 0;
     for (const IcalNote& n : read.notes) {
-        const Note& note = n.note;
+        const Note note = read.NoteOf(n);
         const std::string what = Describe(note);
         const std::optional<std::int32_t> day = DayNumberOf(note.date);
         FUZZ_CHECK(day && static_cast<TDateTime>(*day) == note.date, "a date outside the calendar: " + what);
@@ -157,7 +179,7 @@ void CheckExport(const std::string& file) {
 
 void CheckRoundTrip(const IcalReadResult& read) {
     std::vector<Note> notes;
-    for (const IcalNote& n : read.notes) notes.push_back(n.note);
+    for (const IcalNote& n : read.notes) notes.push_back(read.NoteOf(n));
     const std::string file = ExportIcal(notes, MakeDate(2026, 12, 1));
     CheckExport(file);
     const IcalReadResult again = ReadIcal(file, FixedUtcOffset(0));
@@ -166,8 +188,8 @@ void CheckRoundTrip(const IcalReadResult& read) {
                    (again.left_out.empty() ? std::string() : again.left_out[0].why) + " in " + Shown(file));
     FUZZ_CHECK(again.notes.size() == notes.size(), "our export gave other notes: " + Shown(file));
     for (std::size_t i = 0; i < notes.size(); ++i) {
-        FUZZ_CHECK(Describe(again.notes[i].note) == Describe(notes[i]) && again.notes[i].event == i + 1,
-                   "exported " + Describe(notes[i]) + ", read " + Describe(again.notes[i].note));
+        FUZZ_CHECK(Describe(again.NoteOf(again.notes[i])) == Describe(notes[i]) && again.notes[i].event == i + 1,
+                   "exported " + Describe(notes[i]) + ", read " + Describe(again.NoteOf(again.notes[i])));
     }
 }
 
@@ -175,10 +197,10 @@ void CheckMerge(const IcalReadResult& read) {
     MemoryNotesFiles files;
     TIniFile store(kPath, files);
     const NotesImport import = AddImportedNotes(store, read);
-    std::vector<const Note*> firsts;
+    std::vector<Note> firsts;
     std::set<std::int32_t> days;
     for (const IcalNote& n : read.notes) {
-        if (days.insert(*DayNumberOf(n.note.date)).second) firsts.push_back(&n.note);
+        if (days.insert(*DayNumberOf(n.date)).second) firsts.push_back(read.NoteOf(n));
     }
     FUZZ_CHECK(import.added == firsts.size(), std::to_string(import.added) + " notes added, " +
                                                   std::to_string(firsts.size()) + " dates");
@@ -187,7 +209,7 @@ void CheckMerge(const IcalReadResult& read) {
     const std::vector<Note> stored = ReadNotes(store);
     FUZZ_CHECK(stored.size() == firsts.size(), "the notes file holds " + std::to_string(stored.size()) + " notes");
     for (std::size_t i = 0; i < stored.size(); ++i) {
-        Note expected = *firsts[i];
+        Note expected = firsts[i];
         expected.section = stored[i].section;
         FUZZ_CHECK(Describe(stored[i]) == Describe(expected),
                    "stored " + Describe(stored[i]) + " for " + Describe(expected));
@@ -214,7 +236,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     static constexpr int kOffsets[] = {180, 0, -600, 840, -720, 330};
     const int offset = kOffsets[HashOf(bytes) % std::size(kOffsets)];
 
-    const IcalReadResult read = ReadIcal(bytes, FixedUtcOffset(offset));
+    // Every other input with the system's zones: a fake that knows the zones
+    // whose names begin with 'A' as five hours west of UTC.
+    const ZoneTimeToUtc system_zones = [](const std::string& tzid, const ClockReading& local) -> std::optional<ClockReading> {
+        if (tzid.empty() || tzid[0] != 'A') return std::nullopt;
+        return FixedUtcOffset(300)(local);
+    };
+    const IcalReadResult read =
+        ReadIcal(bytes, FixedUtcOffset(offset), HashOf(bytes) / 7 % 2 == 0 ? system_zones : ZoneTimeToUtc());
     if (!read.is_icalendar) {
         FUZZ_CHECK(!read.error.empty() && read.notes.empty() && read.left_out.empty() && read.events == 0,
                    "a refused file gave something");

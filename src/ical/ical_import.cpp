@@ -1,12 +1,17 @@
 #include "ical/ical_import.h"
 
 #include <algorithm>
+#include <array>
+#include <climits>
 #include <cstdint>
 #include <optional>
 #include <set>
+#include <unordered_map>
+#include <unordered_set>
 #include <utility>
 
 #include "dateengine/date_text.h"
+#include "dateengine/locale_settings.h"
 #include "dateengine/utf8.h"
 #include "notes/cp1251.h"
 
@@ -53,16 +58,41 @@ constexpr char kBadAlarm[] = "напоминание не прочитано (TR
 constexpr char kAlarmCut[] = "напоминание раньше чем за 365 дней: будет за 365 дней";
 constexpr char kHasNote[] = "на эту дату уже есть заметка";
 constexpr char kSameDateInFile[] = "на эту дату в файле уже есть другое событие";
+constexpr char kTooManyParams[] = ": в строке больше 100 параметров";
+constexpr char kTooManyParamValues[] = ": у параметра больше 100 значений";
+constexpr char kTextCut[] = "описание длиннее 255 символов: сокращено";
+constexpr char kDatesCutEvent[] =
+    "у события больше 1000 дополнительных и исключённых дат (RDATE, EXDATE): остальные не прочитаны";
+constexpr char kDatesCutFile[] =
+    "в файле больше 10000 дополнительных и исключённых дат (RDATE, EXDATE): остальные не прочитаны";
+constexpr char kAlarmsCut[] = "у события больше 10 напоминаний (VALARM): остальные не прочитаны";
+constexpr char kEventsCut[] = "в файле больше 10000 событий: эти не прочитаны";
+constexpr char kZoneUnknown[] = "» не описан в файле и неизвестен системе: время в нём взято как записано";
+constexpr char kZoneBroken[] = "» (VTIMEZONE) описан с ошибкой: время в нём взято как записано";
+constexpr char kZoneTooLarge[] =
+    "» (VTIMEZONE) не прочитан: в файле больше 100 частей часовых поясов (STANDARD, DAYLIGHT); время в нём "
+    "взято как записано";
+constexpr char kZoneTooManyOnsets[] =
+    "» (VTIMEZONE) не прочитан: у часовых поясов файла больше 400000 смен времени до 9999 года; время в нём "
+    "взято как записано";
+constexpr char kZone[] = "часовой пояс «";
+constexpr char kCentury[] = "» не различает века: заметку на ";
+constexpr char kCenturyEnd[] = " в нём не сохранить";
+constexpr char kPattern[] = "формат даты «";
+constexpr char kUnreadable[] = "» пишет дату так, что она не читается обратно: заметку на ";
 
 // A text or value for a report line: at most kMostShownChars characters,
 // then "…".
 std::string Shortened(std::string_view text) {
-    std::string out(text);
-    if (utf8::Length(out) > kMostShownChars) {
-        utf8::Truncate(out, kMostShownChars - 1);
-        out += "…";
+    // Only as far as the characters shown: a value may be megabytes long.
+    std::size_t chars = 0;
+    std::size_t cut = text.size();
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (utf8::IsContinuation(text[i])) continue;
+        if (chars == kMostShownChars - 1) cut = i;
+        if (chars++ == kMostShownChars) return std::string(text.substr(0, cut)) + "…";
     }
-    return out;
+    return std::string(text);
 }
 
 // What the report calls an event: its date and text as far as known.
@@ -87,19 +117,24 @@ public:
     }
 
     // The next logical line that is not empty, and the number of its first
-    // physical line; false at the end.
-    bool Next(std::string& line, std::size_t& number) {
+    // physical line; false at the end. The line is valid until the next
+    // call: a line without folds is a piece of the file, a folded one is
+    // joined in a buffer.
+    bool Next(std::string_view& line, std::size_t& number) {
         for (;;) {
             if (pos_ >= bytes_.size()) {
                 return false;
             }
-            line.clear();
             number = ++physical_;
-            Append(line);
-            while (pos_ < bytes_.size() && IsFoldBlank(bytes_[pos_])) {
-                ++pos_;  // the blank of the fold goes with the line break
-                ++physical_;
-                Append(line);
+            line = Physical();
+            if (pos_ < bytes_.size() && IsFoldBlank(bytes_[pos_])) {
+                joined_.assign(line);
+                while (pos_ < bytes_.size() && IsFoldBlank(bytes_[pos_])) {
+                    ++pos_;  // the blank of the fold goes with the line break
+                    ++physical_;
+                    joined_.append(Physical());
+                }
+                line = joined_;
             }
             if (!line.empty()) {
                 return true;
@@ -108,41 +143,29 @@ public:
     }
 
 private:
-    // Appends the physical line at pos_ and moves past its line break.
-    void Append(std::string& line) {
-        const std::size_t end = bytes_.find_first_of("\r\n", pos_);
-        const std::size_t stop = end == std::string_view::npos ? bytes_.size() : end;
-        line.append(bytes_.substr(pos_, stop - pos_));
-        pos_ = stop;
-        if (pos_ < bytes_.size()) {
-            pos_ += bytes_.substr(pos_, 2) == "\r\n" ? 2 : 1;
+    // The physical line at pos_; moves past its line break.
+    std::string_view Physical() {
+        const char* const begin = bytes_.data() + pos_;
+        const char* const end = bytes_.data() + bytes_.size();
+        const char* stop = begin;
+        while (stop != end && *stop != '\r' && *stop != '\n') ++stop;
+        pos_ = static_cast<std::size_t>(stop - bytes_.data());
+        if (stop != end) {
+            pos_ += *stop == '\r' && stop + 1 != end && stop[1] == '\n' ? 2 : 1;
         }
+        return {begin, static_cast<std::size_t>(stop - begin)};
     }
 
     std::string_view bytes_;
     std::size_t pos_ = 0;
     std::size_t physical_ = 0;
+    std::string joined_;
 };
 
-struct Param {
-    std::string name;  // upper case
-    std::vector<std::string> values;
-};
-
-struct ContentLine {
-    std::string name;  // upper case
-    std::vector<Param> params;
-    std::string value;
-
-    const Param* Find(std::string_view param) const {
-        for (const Param& p : params) {
-            if (p.name == param) return &p;
-        }
-        return nullptr;
-    }
-    // The first value of a parameter, upper case; "" when it is not there.
-    std::string ParamValue(std::string_view param) const;
-};
+// The words above name the bounds.
+static_assert(kIcalMostParams == 100 && kIcalMostParamValues == 100 && kIcalMostTextChars == 255 &&
+              kIcalMostDatesPerEvent == 1000 && kIcalMostDates == 10000 && kIcalMostAlarms == 10 &&
+              kIcalMostEvents == 10000 && kIcalMostZoneParts == 100 && kIcalMostZoneOnsets == 400000);
 
 char Upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 
@@ -152,9 +175,15 @@ std::string UpperCase(std::string_view s) {
     return out;
 }
 
-std::string ContentLine::ParamValue(std::string_view param) const {
-    const Param* p = Find(param);
-    return p == nullptr || p->values.empty() ? std::string() : UpperCase(p->values.front());
+bool SameUpper(std::string_view s, std::string_view upper) {
+    return s.size() == upper.size() && std::equal(s.begin(), s.end(), upper.begin(), [](char a, char b) {
+               return Upper(a) == b;
+           });
+}
+
+// A name, whatever its letter case, is the upper-case one given.
+inline bool Is(std::string_view name, std::string_view upper) {
+    return name.size() == upper.size() && SameUpper(name, upper);
 }
 
 bool IsNameChar(char c) {
@@ -167,92 +196,213 @@ bool IsControl(char c) {
     return (b < 0x20 && b != '\t') || b == 0x7F;
 }
 
+// The VALUE parameter, as far as the reader tells kinds apart.
+enum class ValueType : std::uint8_t { kNone, kDateTime, kPeriod, kOther };
+
+// A content line with the parameters the reader uses; the others are
+// checked and passed over, so a line costs its own bytes however many
+// parameters it has.
+struct ContentLine {
+    std::string_view name;   // as written: compared by Is
+    std::string_view value;  // of the line being read, as tzid
+    std::string_view tzid;   // the first TZID's first value, as written
+    ValueType type = ValueType::kNone;
+    bool related_end = false;  // RELATED=END
+};
+
+enum class LineProblem { kNone, kSyntax, kTooManyParams, kTooManyValues };
+
+// The characters that end an unquoted parameter value: its separators and
+// the control characters, which none may hold.
+constexpr auto kEndsValue = [] {
+    std::array<bool, 256> ends{};
+    for (int c = 0; c < 256; ++c) ends[c] = (c < 0x20 && c != '\t') || c == 0x7F || c == ';' || c == ':' || c == ',' || c == '"';
+    return ends;
+}();
+
 // name *(";" param) ":" value, RFC 5545 3.1.
-bool ParseContentLine(std::string_view line, ContentLine& out) {
-    out.params.clear();
+LineProblem ParseContentLine(std::string_view line, ContentLine& out) {
+    out.tzid = {};
+    out.type = ValueType::kNone;
+    out.related_end = false;
     std::size_t i = 0;
-    const auto name = [&](std::string& into) {
+    const auto name = [&] {
         const std::size_t from = i;
         while (i < line.size() && IsNameChar(line[i])) ++i;
-        into = UpperCase(line.substr(from, i - from));
-        return i > from;
+        return std::string_view(line.data() + from, i - from);
     };
-    if (!name(out.name)) {
-        return false;
+    const std::string_view line_name = name();
+    if (line_name.empty()) {
+        return LineProblem::kSyntax;
     }
+    out.name = line_name;
+    bool seen_value = false, seen_tzid = false, seen_related = false;
+    std::size_t params = 0;
     while (i < line.size() && line[i] == ';') {
         ++i;
-        Param& param = out.params.emplace_back();
-        if (!name(param.name) || i >= line.size() || line[i] != '=') {
-            return false;
+        if (++params > kIcalMostParams) {
+            return LineProblem::kTooManyParams;
         }
+        const std::string_view param = name();
+        if (param.empty() || i >= line.size() || line[i] != '=') {
+            return LineProblem::kSyntax;
+        }
+        enum { kPassOver, kValue, kTzid, kRelated } kind = kPassOver;
+        if (SameUpper(param, "VALUE") && !seen_value) kind = kValue, seen_value = true;
+        if (SameUpper(param, "TZID") && !seen_tzid) kind = kTzid, seen_tzid = true;
+        if (SameUpper(param, "RELATED") && !seen_related) kind = kRelated, seen_related = true;
+        std::size_t values = 0;
         do {
             ++i;  // past '=' or ','
-            std::string& value = param.values.emplace_back();
-            if (i < line.size() && line[i] == '"') {
+            if (++values > kIcalMostParamValues) {
+                return LineProblem::kTooManyValues;
+            }
+            std::string_view value;
+            const bool quoted = i < line.size() && line[i] == '"';
+            if (quoted) {
                 const std::size_t close = line.find('"', i + 1);
                 if (close == std::string_view::npos) {
-                    return false;
+                    return LineProblem::kSyntax;
                 }
                 value = line.substr(i + 1, close - i - 1);
                 i = close + 1;
             } else {
+                // To the next ; : , or quotation mark; a control character
+                // on the way makes no content line.
                 const std::size_t from = i;
-                while (i < line.size() && line[i] != ';' && line[i] != ':' && line[i] != ',' && line[i] != '"') ++i;
-                value = line.substr(from, i - from);
+                while (i < line.size() && !kEndsValue[static_cast<unsigned char>(line[i])]) ++i;
+                if (i < line.size() && IsControl(line[i])) {
+                    return LineProblem::kSyntax;
+                }
+                value = std::string_view(line.data() + from, i - from);
             }
-            if (std::any_of(value.begin(), value.end(), IsControl)) {
-                return false;
+            if (quoted && std::any_of(value.begin(), value.end(), IsControl)) {
+                return LineProblem::kSyntax;
+            }
+            if (values == 1 && kind == kValue) {
+                out.type = SameUpper(value, "DATE-TIME") ? ValueType::kDateTime
+                           : SameUpper(value, "PERIOD")  ? ValueType::kPeriod
+                                                         : ValueType::kOther;
+            } else if (values == 1 && kind == kTzid) {
+                out.tzid = value;
+            } else if (values == 1 && kind == kRelated) {
+                out.related_end = SameUpper(value, "END");
             }
         } while (i < line.size() && line[i] == ',');
     }
     if (i >= line.size() || line[i] != ':') {
-        return false;
+        return LineProblem::kSyntax;
     }
-    out.value = line.substr(i + 1);
-    return true;
+    out.value = std::string_view(line.data() + i + 1, line.size() - i - 1);
+    return LineProblem::kNone;
 }
+
+// What is kept of a line: the value and the parameters used.
+struct Prop {
+    std::string value;
+    std::string tzid;
+    ValueType type = ValueType::kNone;
+    bool related_end = false;
+    std::size_t most_values = 0;  // of an RDATE or EXDATE list: how many values are read
+
+    explicit Prop(const ContentLine& line)
+        : value(line.value), tzid(line.tzid), type(line.type), related_end(line.related_end) {}
+};
 
 // ------------------------------------------------------------- the values
 
-// TEXT with its escapes undone, RFC 5545 3.3.11.
-std::string UnescapeText(std::string_view value) {
-    std::string out;
-    out.reserve(value.size());
-    for (std::size_t i = 0; i < value.size(); ++i) {
-        if (value[i] != '\\' || i + 1 == value.size()) {
-            out += value[i];
+// Well-formed UTF-8 (RFC 3629): no stray or missing continuation bytes, no
+// overlong forms, no surrogates, nothing past U+10FFFF.
+bool IsValidUtf8(std::string_view s) {
+    const auto* p = reinterpret_cast<const unsigned char*>(s.data());
+    const auto* const end = p + s.size();
+    while (p != end) {
+        const unsigned char b = *p;
+        if (b < 0x80) {
+            ++p;
             continue;
         }
-        const char next = value[++i];
-        out += (next == 'n' || next == 'N') ? '\n' : next;
-    }
-    return out;
-}
-
-// A text for the notes file: control characters (line breaks included) as
-// spaces, blanks around it dropped.
-std::string NoteText(std::string_view text) {
-    std::string out(text);
-    for (char& c : out) {
-        if (IsControl(c)) c = ' ';
-    }
-    const std::size_t first = out.find_first_not_of(" \t");
-    if (first == std::string::npos) {
-        return {};
-    }
-    return out.substr(first, out.find_last_not_of(" \t") - first + 1);
-}
-
-bool IsValidUtf8(std::string_view s) {
-    for (std::size_t i = 0; i < s.size();) {
-        const std::size_t from = i;
-        const char32_t c = utf8::Decode(s, i);
-        if (c == utf8::kReplacementCharacter && s.substr(from, i - from) != "\xEF\xBF\xBD") {
+        int more = 0;
+        unsigned char low = 0x80, high = 0xBF;  // the second byte's range
+        if (b >= 0xC2 && b <= 0xDF) {
+            more = 1;
+        } else if (b >= 0xE0 && b <= 0xEF) {
+            more = 2;
+            if (b == 0xE0) low = 0xA0;
+            if (b == 0xED) high = 0x9F;
+        } else if (b >= 0xF0 && b <= 0xF4) {
+            more = 3;
+            if (b == 0xF0) low = 0x90;
+            if (b == 0xF4) high = 0x8F;
+        } else {
             return false;
+        }
+        if (end - p <= more || p[1] < low || p[1] > high) return false;
+        for (int k = 2; k <= more; ++k) {
+            if (p[k] < 0x80 || p[k] > 0xBF) return false;
+        }
+        p += more + 1;
+    }
+    return true;
+}
+
+bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+
+// Whether Windows-1251 holds the text (UTF-8): ASCII and the Russian
+// alphabet at a glance, any other character as the notes file's conversion
+// finds it.
+bool FitsCp1251(std::string_view text) {
+    for (std::size_t i = 0; i < text.size();) {
+        const auto b = static_cast<unsigned char>(text[i]);
+        const auto next = i + 1 < text.size() ? static_cast<unsigned char>(text[i + 1]) : 0;
+        if (b < 0x80) {
+            ++i;
+        } else if ((b == 0xD0 && next >= 0x90) || (b == 0xD1 && next >= 0x80 && next <= 0x8F)) {
+            i += 2;  // U+0410 to U+044F, А to я
+        } else {
+            return Utf8ToCp1251(text).has_value();
         }
     }
     return true;
+}
+
+// A note's text from a TEXT value: escapes undone (RFC 5545 3.3.11),
+// control characters (line breaks included) as spaces, blanks around it
+// dropped, at most kIcalMostTextChars characters. One pass that stops at the
+// bound: a text of many megabytes costs no copy of itself.
+struct NoteTextValue {
+    std::string text;
+    bool broken = false;  // not UTF-8 (in the part kept)
+    bool cut = false;
+};
+
+NoteTextValue NoteTextOf(std::string_view value) {
+    NoteTextValue out;
+    std::size_t chars = 0;
+    std::size_t i = 0;
+    const auto next = [&] {
+        char c = value[i++];
+        if (c == '\\' && i < value.size()) {
+            c = value[i++];
+            if (c == 'n' || c == 'N') c = '\n';
+        }
+        return IsControl(c) ? ' ' : c;
+    };
+    while (i < value.size()) {
+        const char c = next();
+        if (out.text.empty() && IsBlank(c)) continue;
+        if ((static_cast<unsigned char>(c) & 0xC0) != 0x80 && chars++ == kIcalMostTextChars) {
+            // Past the bound: cut, unless only blanks follow.
+            out.cut = !IsBlank(c);
+            while (!out.cut && i < value.size()) out.cut = !IsBlank(next());
+            break;
+        }
+        out.text += c;
+    }
+    out.text.erase(out.text.find_last_not_of(" \t") + 1);
+    out.broken = !IsValidUtf8(out.text);
+    if (out.broken) out.text.clear();
+    return out;
 }
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
@@ -261,6 +411,30 @@ int Number(std::string_view digits) {
     int n = 0;
     for (const char c : digits) n = n * 10 + (c - '0');
     return n;
+}
+
+// A whole number of at most four digits with an optional sign.
+std::optional<int> SmallNumber(std::string_view text) {
+    int sign = 1;
+    if (!text.empty() && (text[0] == '+' || text[0] == '-')) {
+        sign = text[0] == '-' ? -1 : 1;
+        text.remove_prefix(1);
+    }
+    if (text.empty() || text.size() > 4 || !std::all_of(text.begin(), text.end(), IsDigit)) {
+        return std::nullopt;
+    }
+    return sign * Number(text);
+}
+
+// Calls take(piece) for each piece of a list, at most most of them.
+template <typename Take>
+void ForEachPiece(std::string_view text, char separator, std::size_t most, Take take) {
+    for (std::size_t n = 0; n < most; ++n) {
+        const std::size_t at = text.find(separator);
+        take(text.substr(0, at));
+        if (at == std::string_view::npos) return;
+        text.remove_prefix(at + 1);
+    }
 }
 
 // A DATE (yyyymmdd) or DATE-TIME (yyyymmddThhmmss, Z for UTC) as written.
@@ -306,41 +480,40 @@ struct Moment {
     std::int64_t Total() const { return std::int64_t{day} * kMsPerDay + ms; }
 };
 
-enum class DateProblem { kNone, kSyntax, kRange };
+std::int64_t FloorDiv(std::int64_t a, std::int64_t b) {
+    const std::int64_t q = a / b;
+    return (a % b != 0 && (a < 0) != (b < 0)) ? q - 1 : q;
+}
 
-// The local moment of a value: UTC through the caller's conversion, any
-// other as written.
-DateProblem Resolve(const DateTimeValue& v, const UtcToLocal& utc_to_local, Moment& out) {
-    // A month and day that make no date in any year are not a date; a year
-    // outside 1 to 9999 (0000 is the only one four digits give) is out of
-    // range.
-    if (v.month < 1 || v.month > 12 || v.day < 1 || v.day > MonthLength(v.year == 0 ? 2000 : v.year, v.month)) {
-        return DateProblem::kSyntax;
-    }
-    ClockReading local;
-    local.year = v.year;
-    local.month = v.month;
-    local.day = v.day;
-    local.hour = v.hour;
-    local.minute = v.minute;
-    local.second = std::min(v.second, 59);  // a leap second as the second before it
-    if (v.utc) {
-        if (v.year == 0) {
-            return DateProblem::kRange;
-        }
-        local = utc_to_local ? utc_to_local(local) : local;
-    }
+// Milliseconds since day 0 of a reading, or nullopt when it is no time of
+// the years 1 to 9999.
+std::optional<std::int64_t> TotalOf(const ClockReading& r) {
     TDateTime date = 0;
-    if (!TryMakeDate(local.year, local.month, local.day, date)) {
-        return DateProblem::kRange;
+    if (!TryMakeDate(r.year, r.month, r.day, date) || r.hour < 0 || r.hour > 23 || r.minute < 0 || r.minute > 59 ||
+        r.second < 0 || r.second > 59) {
+        return std::nullopt;
     }
-    if (local.hour < 0 || local.hour > 23 || local.minute < 0 || local.minute > 59 || local.second < 0 ||
-        local.second > 59) {
-        return DateProblem::kRange;
+    return static_cast<std::int64_t>(date) * kMsPerDay + ((r.hour * 60 + r.minute) * std::int64_t{60} + r.second) * 1000;
+}
+
+// The reading of such a total; year 0 outside the years 1 to 9999.
+ClockReading ReadingOf(std::int64_t total) {
+    static const std::int64_t kFirst = static_cast<std::int64_t>(MakeDate(1, 1, 1)) * kMsPerDay;
+    static const std::int64_t kEnd = (static_cast<std::int64_t>(MakeDate(9999, 12, 31)) + 1) * kMsPerDay;
+    ClockReading r;
+    if (total < kFirst || total >= kEnd) {
+        return r;
     }
-    out.day = static_cast<std::int32_t>(date);
-    out.ms = ((local.hour * 60 + local.minute) * 60 + local.second) * 1000;
-    return DateProblem::kNone;
+    const std::int64_t day = FloorDiv(total, kMsPerDay);
+    const std::int64_t ms = total - day * kMsPerDay;
+    const DateParts parts = SplitDate(static_cast<TDateTime>(day));
+    r.year = parts.year;
+    r.month = parts.month;
+    r.day = parts.day;
+    r.hour = static_cast<int>(ms / 3600000);
+    r.minute = static_cast<int>(ms / 60000 % 60);
+    r.second = static_cast<int>(ms / 1000 % 60);
+    return r;
 }
 
 // A duration, RFC 5545 3.3.6, in milliseconds: [+-] "P" then weeks "nW",
@@ -399,87 +572,459 @@ std::optional<std::int64_t> ParseDuration(std::string_view text) {
     return sign * ms;
 }
 
-std::int64_t FloorDiv(std::int64_t a, std::int64_t b) {
-    const std::int64_t q = a / b;
-    return (a % b != 0 && (a < 0) != (b < 0)) ? q - 1 : q;
+// ------------------------------------------------------------- the zones
+
+// A UTC offset "+0300", "-0500" or "+053000", in milliseconds east of UTC.
+std::optional<std::int64_t> ParseOffset(std::string_view text) {
+    if ((text.size() != 5 && text.size() != 7) || (text[0] != '+' && text[0] != '-') ||
+        !std::all_of(text.begin() + 1, text.end(), IsDigit)) {
+        return std::nullopt;
+    }
+    const int hours = Number(text.substr(1, 2)), minutes = Number(text.substr(3, 2));
+    const int seconds = text.size() == 7 ? Number(text.substr(5, 2)) : 0;
+    if (hours > 23 || minutes > 59 || seconds > 59) {
+        return std::nullopt;
+    }
+    const std::int64_t ms = ((hours * 60 + minutes) * std::int64_t{60} + seconds) * 1000;
+    return text[0] == '-' ? -ms : ms;
 }
 
-std::vector<std::string_view> Split(std::string_view text, char separator) {
-    std::vector<std::string_view> parts;
-    for (;;) {
-        const std::size_t at = text.find(separator);
-        parts.push_back(text.substr(0, at));
-        if (at == std::string_view::npos) return parts;
-        text.remove_prefix(at + 1);
+// A STANDARD or DAYLIGHT part of a VTIMEZONE: from each onset on, local
+// time is UTC plus `to`. Times are local milliseconds since day 0.
+struct ZonePart {
+    std::int64_t start = 0;  // DTSTART: the first onset, in the offset before it
+    std::int64_t from = 0, to = 0;
+    bool yearly = false;  // onsets by the rule below, one a year
+    int start_year = 0, month = 0, day = 0;
+    std::int64_t time_of_day = 0;
+    int weekday = -1;  // BYDAY: 0 Sunday to 6 Saturday; -1 none
+    int nth = 0;       // 2SU: 2, -1SU: -1, SU: 0
+    std::vector<int> monthdays;
+    int interval = 1;
+    std::optional<std::int64_t> count;
+    std::optional<std::int64_t> until;  // UTC
+    std::vector<std::int64_t> onsets;   // RDATE, sorted
+
+    // The Gregorian calendar repeats itself every 400 years (146,097 days,
+    // whole weeks), and so does the rule: its day in each year of one cycle,
+    // kept once (MakeCycle), gives the onset of any year by a sum.
+    static constexpr int kCycleYears = 400;
+    static constexpr std::int32_t kCycleDays = 146097;
+    static constexpr std::int32_t kNoDay = INT32_MIN;
+    std::array<std::int32_t, kCycleYears> cycle{};
+
+    void MakeCycle() {
+        for (int r = 0; r < kCycleYears; ++r) cycle[r] = RuleDay(1 + r).value_or(kNoDay);
     }
+
+    // The rule's onset in a year, if the rule gives one.
+    std::optional<std::int64_t> RuleOnset(int year) const {
+        if (year < 1 || year > 9999) return std::nullopt;
+        const std::int32_t day = cycle[(year - 1) % kCycleYears];
+        if (day == kNoDay) return std::nullopt;
+        return (std::int64_t{day} + std::int64_t{(year - 1) / kCycleYears} * kCycleDays) * kMsPerDay + time_of_day;
+    }
+
+    // The day of the rule in a year, worked out.
+    std::optional<std::int32_t> RuleDay(int year) const {
+        const int length = MonthLength(year, month);
+        int d = 0;
+        if (weekday >= 0 && nth > 0) {
+            d = 1 + (weekday - WeekdayOf(MakeDate(year, month, 1)) + 7) % 7 + 7 * (nth - 1);
+        } else if (weekday >= 0 && nth < 0) {
+            d = length - (WeekdayOf(MakeDate(year, month, length)) - weekday + 7) % 7 - 7 * (-nth - 1);
+        } else if (weekday >= 0) {
+            const int first = 1 + (weekday - WeekdayOf(MakeDate(year, month, 1)) + 7) % 7;
+            for (int c = first; c <= length && d == 0; c += 7) {
+                for (const int m : monthdays) {
+                    if (m == c || m == c - length - 1) d = c;
+                }
+                if (monthdays.empty()) d = c;
+            }
+        } else if (!monthdays.empty()) {
+            d = monthdays.front() < 0 ? length + 1 + monthdays.front() : monthdays.front();
+        } else {
+            d = day;
+        }
+        if (d < 1 || d > length) return std::nullopt;
+        return static_cast<std::int32_t>(MakeDate(year, month, d));
+    }
+
+    // Calls take(onset) for each onset of the part, in order.
+    template <typename Take>
+    void EachOnset(Take take) const {
+        take(start);
+        for (const std::int64_t onset : onsets) {
+            if (onset > start) take(onset);
+        }
+        if (!yearly) return;
+        for (int y = start_year + interval, n = 1; y <= 9999 && (!count || n < *count); y += interval, ++n) {
+            const std::optional<std::int64_t> onset = RuleOnset(y);
+            if (!onset) continue;
+            if (until && *onset - from > *until) break;
+            take(*onset);
+        }
+    }
+};
+
+class Zone {
+public:
+    std::vector<ZonePart> parts;
+    const char* problem = nullptr;  // why it cannot be used (a word above); nullptr when it can
+
+    // The offset of a local time of the zone: that of its latest onset that
+    // holds at the time (an onset that puts the clock forward holds from its
+    // local time after the change, so a time the change skips is read with
+    // the offset before it, and one that comes twice as the first of them);
+    // before every onset, the first onset's TZOFFSETFROM. The onsets of all
+    // years are listed once, at the zone's first use, so that each time
+    // costs a search.
+    std::int64_t OffsetAt(std::int64_t local) const {
+        const auto n = std::upper_bound(holds_from_.begin(), holds_from_.end(), local) - holds_from_.begin();
+        return n == 0 ? offset_before_ : offset_[static_cast<std::size_t>(n - 1)];
+    }
+
+    // Lists the onsets at the zone's first use, if onsets_left allows; a
+    // zone it does not gets its problem. Whether the zone can be used.
+    bool Usable(std::size_t& onsets_left) {
+        if (problem != nullptr || listed_) return problem == nullptr;
+        std::size_t n = 0;
+        for (const ZonePart& part : parts) part.EachOnset([&](std::int64_t) { ++n; });
+        if (n > onsets_left) {
+            problem = kZoneTooManyOnsets;
+            return false;
+        }
+        onsets_left -= n;
+        List();
+        return true;
+    }
+
+private:
+    void List() {
+        listed_ = true;
+        struct Onset {
+            std::int64_t holds_from, at, offset;
+        };
+        std::vector<Onset> onsets;
+        const ZonePart* first = nullptr;
+        for (const ZonePart& part : parts) {
+            if (first == nullptr || part.start < first->start) first = &part;
+            const std::int64_t shift = std::max<std::int64_t>(0, part.to - part.from);
+            part.EachOnset([&](std::int64_t at) { onsets.push_back({at + shift, at, part.to}); });
+        }
+        offset_before_ = first->from;
+        std::sort(onsets.begin(), onsets.end(), [](const Onset& a, const Onset& b) { return a.holds_from < b.holds_from; });
+        holds_from_.reserve(onsets.size());
+        offset_.reserve(onsets.size());
+        std::optional<std::int64_t> latest;
+        std::int64_t offset = offset_before_;
+        for (const Onset& onset : onsets) {
+            if (!latest || onset.at > *latest) {
+                latest = onset.at;
+                offset = onset.offset;
+            }
+            holds_from_.push_back(onset.holds_from);
+            offset_.push_back(offset);
+        }
+    }
+
+    bool listed_ = false;
+    std::vector<std::int64_t> holds_from_;  // sorted
+    std::vector<std::int64_t> offset_;      // of the latest onset among holds_from_[0..i]
+    std::int64_t offset_before_ = 0;
+};
+
+// A zone's lines as read, made into a Zone at its END.
+struct ZoneLines {
+    std::string tzid;
+    struct Part {
+        std::optional<Prop> start, from, to, rule;
+        std::vector<Prop> dates;
+    };
+    std::vector<Part> parts;
+    bool too_many_parts = false;
+};
+
+// The yearly rule of a zone part; false for a rule the reader does not take.
+bool ParseZoneRule(std::string_view rule, ZonePart& part) {
+    bool yearly = false;
+    bool ok = true;
+    ForEachPiece(rule, ';', rule.size() + 1, [&](std::string_view piece) {
+        if (piece.empty()) return;
+        const std::size_t equals = piece.find('=');
+        const std::string name = UpperCase(piece.substr(0, equals));
+        const std::string_view value = equals == std::string_view::npos ? std::string_view() : piece.substr(equals + 1);
+        const std::optional<int> number = SmallNumber(value);
+        if (name == "FREQ") {
+            yearly = SameUpper(value, "YEARLY");
+        } else if (name == "BYMONTH") {
+            ok = ok && number && *number >= 1 && *number <= 12;
+            if (ok) part.month = *number;
+        } else if (name == "BYDAY") {
+            static constexpr std::string_view kDays[] = {"SU", "MO", "TU", "WE", "TH", "FR", "SA"};
+            const std::string_view day_name = value.size() >= 2 ? value.substr(value.size() - 2) : value;
+            const std::string_view nth = value.substr(0, value.size() - day_name.size());
+            part.weekday = -1;
+            for (int d = 0; d < 7; ++d) {
+                if (SameUpper(day_name, kDays[d])) part.weekday = d;
+            }
+            const std::optional<int> n = nth.empty() ? std::optional<int>(0) : SmallNumber(nth);
+            ok = ok && part.weekday >= 0 && n && *n >= -5 && *n <= 5;
+            if (ok) part.nth = *n;
+        } else if (name == "BYMONTHDAY") {
+            ForEachPiece(value, ',', 31, [&](std::string_view d) {
+                const std::optional<int> n = SmallNumber(d);
+                ok = ok && n && *n != 0 && *n >= -31 && *n <= 31;
+                if (ok) part.monthdays.push_back(*n);
+            });
+        } else if (name == "INTERVAL") {
+            ok = ok && number && *number >= 1;
+            if (ok) part.interval = *number;
+        } else if (name == "COUNT") {
+            ok = ok && number && *number >= 1;
+            if (ok) part.count = *number;
+        } else if (name == "UNTIL") {
+            DateTimeValue v;
+            ClockReading r;
+            ok = ok && ParseDateTime(value, v);
+            r.year = v.year, r.month = v.month, r.day = v.day, r.hour = v.hour, r.minute = v.minute;
+            r.second = std::min(v.second, 59);
+            const std::optional<std::int64_t> total = TotalOf(r);
+            ok = ok && total;
+            // UTC as it should be; a local one in the offset before the onset.
+            if (ok) part.until = v.utc ? *total : *total - part.from;
+        } else if (name != "WKST") {
+            ok = false;
+        }
+    });
+    part.yearly = true;
+    return ok && yearly;
 }
+
+Zone MakeZone(const ZoneLines& lines) {
+    Zone zone;
+    if (lines.too_many_parts) {
+        zone.problem = kZoneTooLarge;
+        return zone;
+    }
+    for (const ZoneLines::Part& raw : lines.parts) {
+        ZonePart& part = zone.parts.emplace_back();
+        DateTimeValue v;
+        const std::optional<std::int64_t> from = raw.from ? ParseOffset(raw.from->value) : std::nullopt;
+        const std::optional<std::int64_t> to = raw.to ? ParseOffset(raw.to->value) : std::nullopt;
+        if (!raw.start || !ParseDateTime(raw.start->value, v) || !from || !to) {
+            zone.problem = kZoneBroken;
+            return zone;
+        }
+        ClockReading r;
+        r.year = v.year, r.month = v.month, r.day = v.day, r.hour = v.hour, r.minute = v.minute;
+        r.second = std::min(v.second, 59);
+        const std::optional<std::int64_t> start = TotalOf(r);
+        if (!start) {
+            zone.problem = kZoneBroken;
+            return zone;
+        }
+        part.start = *start;
+        part.from = *from;
+        part.to = *to;
+        part.start_year = v.year;
+        part.month = v.month;
+        part.day = v.day;
+        part.time_of_day = *start - FloorDiv(*start, kMsPerDay) * kMsPerDay;
+        if (raw.rule && !ParseZoneRule(raw.rule->value, part)) {
+            zone.problem = kZoneBroken;
+            return zone;
+        }
+        if (part.yearly) part.MakeCycle();
+        for (std::size_t i = 0; i < raw.dates.size(); ++i) {
+            ForEachPiece(raw.dates[i].value, ',', raw.dates[i].most_values, [&](std::string_view value) {
+                DateTimeValue d;
+                ClockReading dr;
+                if (!ParseDateTime(value.substr(0, value.find('/')), d)) return;
+                dr.year = d.year, dr.month = d.month, dr.day = d.day, dr.hour = d.hour, dr.minute = d.minute;
+                dr.second = std::min(d.second, 59);
+                if (const std::optional<std::int64_t> onset = TotalOf(dr)) {
+                    part.onsets.push_back(d.utc ? *onset + part.from : *onset);
+                }
+            });
+        }
+        std::sort(part.onsets.begin(), part.onsets.end());
+    }
+    if (zone.parts.empty()) {
+        zone.problem = kZoneBroken;
+    }
+    return zone;
+}
+
+enum class DateProblem { kNone, kSyntax, kRange };
+
+// Values to local moments: UTC ones and those of a known zone through the
+// caller's conversion, floating ones as written.
+class Times {
+public:
+    Times(const UtcToLocal& utc_to_local, const ZoneTimeToUtc& zone_time_to_utc,
+          std::unordered_map<std::string, Zone>& zones)
+        : utc_to_local_(utc_to_local), zone_time_to_utc_(zone_time_to_utc), zones_(zones) {}
+
+    // The moment of a value. A time of a zone neither the file nor the
+    // caller knows is taken as written, and *unknown names the reason.
+    DateProblem Resolve(const DateTimeValue& v, const std::string& tzid, Moment& out, std::string* unknown) {
+        // A month and day that make no date in any year are not a date; a year
+        // outside 1 to 9999 (0000 is the only one four digits give) is out of
+        // range.
+        if (v.month < 1 || v.month > 12 || v.day < 1 || v.day > MonthLength(v.year == 0 ? 2000 : v.year, v.month)) {
+            return DateProblem::kSyntax;
+        }
+        ClockReading local;
+        local.year = v.year;
+        local.month = v.month;
+        local.day = v.day;
+        local.hour = v.hour;
+        local.minute = v.minute;
+        local.second = std::min(v.second, 59);  // a leap second as the second before it
+        std::optional<ClockReading> utc;
+        if (v.utc) {
+            utc = local;
+        } else if (v.has_time && !tzid.empty()) {
+            utc = ZoneToUtc(tzid, local, unknown);
+        }
+        if (utc) {
+            if (utc->year == 0) {
+                return DateProblem::kRange;
+            }
+            local = utc_to_local_ ? utc_to_local_(*utc) : *utc;
+        }
+        const std::optional<std::int64_t> total = TotalOf(local);
+        if (!total) {
+            return DateProblem::kRange;
+        }
+        out.day = static_cast<std::int32_t>(FloorDiv(*total, kMsPerDay));
+        out.ms = static_cast<std::int32_t>(*total - std::int64_t{out.day} * kMsPerDay);
+        return DateProblem::kNone;
+    }
+
+private:
+    std::optional<ClockReading> ZoneToUtc(const std::string& tzid, const ClockReading& local, std::string* unknown) {
+        if (local.year == 0) {
+            return local;  // out of range whatever the zone
+        }
+        const auto zone = zones_.find(tzid);
+        if (zone != zones_.end() && zone->second.Usable(onsets_left_)) {
+            const std::int64_t total = *TotalOf(local);
+            return ReadingOf(total - zone->second.OffsetAt(total));
+        }
+        if (zone_time_to_utc_) {
+            if (std::optional<ClockReading> utc = zone_time_to_utc_(tzid, local)) return utc;
+        }
+        if (unknown != nullptr) {
+            *unknown = kZone + Shortened(tzid) + (zone != zones_.end() ? zone->second.problem : kZoneUnknown);
+        }
+        return std::nullopt;
+    }
+
+    const UtcToLocal& utc_to_local_;
+    const ZoneTimeToUtc& zone_time_to_utc_;
+    std::unordered_map<std::string, Zone>& zones_;
+    std::size_t onsets_left_ = kIcalMostZoneOnsets;
+};
 
 // ------------------------------------------------------------- the events
 
-struct Alarm {
-    std::optional<ContentLine> trigger;
-};
-
 struct Event {
     std::size_t index = 0;
-    std::optional<ContentLine> start, end, duration, summary, description, rrule, status, recurrence_id;
-    std::vector<ContentLine> rdates, exdates;
-    std::vector<Alarm> alarms;
+    std::optional<Prop> start, end, duration, rrule, status, recurrence_id;
+    std::optional<NoteTextValue> summary, description;
+    std::vector<Prop> rdates, exdates;
+    std::vector<std::optional<Prop>> alarms;  // each VALARM's TRIGGER
+    std::size_t date_values = 0;              // RDATE and EXDATE values to read
+    bool dates_cut = false, dates_cut_in_file = false, alarms_cut = false;
 
-    void Take(ContentLine&& line) {
-        const std::string& n = line.name;
-        const auto first = [&](std::optional<ContentLine>& slot) {
-            if (!slot) slot = std::move(line);
+    // Takes a line of the event itself; dates_left is what the file may
+    // still read of RDATE and EXDATE values.
+    void Take(const ContentLine& line, std::size_t& dates_left) {
+        const std::string_view n = line.name;
+        const auto first = [&](std::optional<Prop>& slot) {
+            if (!slot) slot.emplace(line);
         };
-        if (n == "DTSTART") first(start);
-        else if (n == "DTEND") first(end);
-        else if (n == "DURATION") first(duration);
-        else if (n == "SUMMARY") first(summary);
-        else if (n == "DESCRIPTION") first(description);
-        else if (n == "RRULE") first(rrule);
-        else if (n == "STATUS") first(status);
-        else if (n == "RECURRENCE-ID") first(recurrence_id);
-        else if (n == "RDATE") rdates.push_back(std::move(line));
-        else if (n == "EXDATE") exdates.push_back(std::move(line));
+        if (Is(n, "DTSTART")) first(start);
+        else if (Is(n, "DTEND")) first(end);
+        else if (Is(n, "DURATION")) first(duration);
+        else if (Is(n, "SUMMARY") && !summary) summary = NoteTextOf(line.value);
+        else if (Is(n, "DESCRIPTION") && !description) description = NoteTextOf(line.value);
+        else if (Is(n, "RRULE")) first(rrule);
+        else if (Is(n, "STATUS")) first(status);
+        else if (Is(n, "RECURRENCE-ID")) first(recurrence_id);
+        else if (Is(n, "RDATE") || Is(n, "EXDATE")) {
+            const std::size_t values = 1 + static_cast<std::size_t>(std::count(line.value.begin(), line.value.end(), ','));
+            const std::size_t event_left = kIcalMostDatesPerEvent - date_values;
+            const std::size_t taken = std::min({values, event_left, dates_left});
+            if (taken < values) {
+                (taken == event_left ? dates_cut : dates_cut_in_file) = true;
+            }
+            if (taken == 0) return;
+            date_values += taken;
+            dates_left -= taken;
+            std::vector<Prop>& list = Is(n, "RDATE") ? rdates : exdates;
+            list.emplace_back(line).most_values = taken;
+        }
     }
 };
 
 class EventReader {
 public:
-    EventReader(const UtcToLocal& utc_to_local, IcalReadResult& result)
-        : utc_to_local_(utc_to_local), result_(result) {}
+    EventReader(Times& times, IcalReadResult& result) : times_(times), result_(result) {}
 
     void Read(const Event& e);
 
 private:
     void LeaveOut(std::string why) { result_.left_out.push_back({event_, label_, std::move(why)}); }
-    void Skip(std::string why) { LeaveOut(std::move(why)); }
+    void Skip(std::string why) {
+        zones_unknown_.clear();  // said with an event that gives notes
+        LeaveOut(std::move(why));
+    }
 
-    std::string TextOf(const Event& e, bool& broken) const;
+    DateProblem Resolve(const DateTimeValue& v, const std::string& tzid, Moment& out) {
+        std::string unknown;
+        const DateProblem problem = times_.Resolve(v, tzid, out, &unknown);
+        if (!unknown.empty() && zones_said_.count(tzid) == 0 &&
+            std::find(zones_unknown_.begin(), zones_unknown_.end(), std::make_pair(tzid, unknown)) ==
+                zones_unknown_.end()) {
+            zones_unknown_.emplace_back(tzid, std::move(unknown));
+        }
+        return problem;
+    }
+    void ReadEvent(const Event& e);
+    std::string TextOf(const Event& e, bool& broken, bool& cut) const;
     bool IsYearly(const Event& e, const DateParts& start);
     std::optional<int> ReminderOf(const Event& e, const Moment& start, bool all_day);
-    std::optional<Moment> EndOf(const Event& e, const Moment& start, bool all_day) const;
-    // The local days of a list property's values; the values not taken are
-    // reported (when report is set).
-    std::vector<std::int32_t> DaysOf(const std::vector<ContentLine>& lines, bool report);
+    std::optional<Moment> EndOf(const Event& e, const Moment& start, bool all_day);
+    // The local days of a list property's values, in order; the values not
+    // taken are reported (when report is set).
+    std::vector<std::int32_t> DaysOf(const std::vector<Prop>& lines, bool report);
 
-    const UtcToLocal& utc_to_local_;
+    Times& times_;
     IcalReadResult& result_;
     std::size_t event_ = 0;
     std::string label_;
+    // Zones not known, each said once in the file, with the first event
+    // that gives notes in it.
+    std::vector<std::pair<std::string, std::string>> zones_unknown_;
+    std::set<std::string> zones_said_;
 };
 
-std::string EventReader::TextOf(const Event& e, bool& broken) const {
+std::string EventReader::TextOf(const Event& e, bool& broken, bool& cut) const {
     broken = false;
-    for (const std::optional<ContentLine>* line : {&e.summary, &e.description}) {
-        if (!*line) continue;
-        const std::string text = UnescapeText((*line)->value);
-        if (!IsValidUtf8(text)) {
+    cut = false;
+    for (const std::optional<NoteTextValue>* value : {&e.summary, &e.description}) {
+        if (!*value) continue;
+        if ((*value)->broken) {
             broken = true;
             return {};
         }
-        std::string note_text = NoteText(text);
-        if (!note_text.empty()) return note_text;
+        if (!(*value)->text.empty()) {
+            cut = (*value)->cut;
+            return (*value)->text;
+        }
     }
     return {};
 }
@@ -492,8 +1037,9 @@ bool EventReader::IsYearly(const Event& e, const DateParts& start) {
     bool plain = true;
     bool ends = false;
     bool single = false;
-    for (const std::string_view piece : Split(e.rrule->value, ';')) {
-        if (piece.empty()) continue;  // "FREQ=YEARLY;" as some write it
+    const std::string_view rule = e.rrule->value;
+    ForEachPiece(rule, ';', rule.size() + 1, [&](std::string_view piece) {
+        if (piece.empty()) return;  // "FREQ=YEARLY;" as some write it
         const std::size_t equals = piece.find('=');
         const std::string name = UpperCase(piece.substr(0, equals));
         const std::string value =
@@ -521,7 +1067,7 @@ bool EventReader::IsYearly(const Event& e, const DateParts& start) {
         } else {
             plain = false;
         }
-    }
+    });
     if (single) {
         return false;  // one occurrence: the date itself
     }
@@ -535,11 +1081,11 @@ bool EventReader::IsYearly(const Event& e, const DateParts& start) {
     return true;
 }
 
-std::optional<Moment> EventReader::EndOf(const Event& e, const Moment& start, bool all_day) const {
+std::optional<Moment> EventReader::EndOf(const Event& e, const Moment& start, bool all_day) {
     if (e.end) {
         DateTimeValue v;
         Moment end;
-        if (ParseDateTime(e.end->value, v) && Resolve(v, utc_to_local_, end) == DateProblem::kNone) {
+        if (ParseDateTime(e.end->value, v) && Resolve(v, e.end->tzid, end) == DateProblem::kNone) {
             return end;
         }
         return std::nullopt;
@@ -556,19 +1102,19 @@ std::optional<Moment> EventReader::EndOf(const Event& e, const Moment& start, bo
 
 std::optional<int> EventReader::ReminderOf(const Event& e, const Moment& start, bool all_day) {
     std::optional<std::int64_t> most;  // days before the date, the earliest alarm's
-    for (const Alarm& alarm : e.alarms) {
-        if (!alarm.trigger) continue;
-        const ContentLine& trigger = *alarm.trigger;
+    for (const std::optional<Prop>& alarm : e.alarms) {
+        if (!alarm) continue;
+        const Prop& trigger = *alarm;
         std::optional<std::int64_t> alarm_day;
-        if (trigger.ParamValue("VALUE") == "DATE-TIME") {
+        if (trigger.type == ValueType::kDateTime) {
             DateTimeValue v;
             Moment at;
-            if (ParseDateTime(trigger.value, v) && v.has_time && Resolve(v, utc_to_local_, at) == DateProblem::kNone) {
+            if (ParseDateTime(trigger.value, v) && v.has_time && Resolve(v, trigger.tzid, at) == DateProblem::kNone) {
                 alarm_day = at.day;
             }
         } else if (const std::optional<std::int64_t> offset = ParseDuration(trigger.value)) {
             std::optional<Moment> from = start;
-            if (trigger.ParamValue("RELATED") == "END") from = EndOf(e, start, all_day);
+            if (trigger.related_end) from = EndOf(e, start, all_day);
             if (from) alarm_day = FloorDiv(from->Total() + *offset, kMsPerDay);
         }
         if (!alarm_day) {
@@ -577,6 +1123,9 @@ std::optional<int> EventReader::ReminderOf(const Event& e, const Moment& start, 
         }
         const std::int64_t days = std::max<std::int64_t>(start.day - *alarm_day, 0);
         most = std::max(most.value_or(0), days);
+    }
+    if (e.alarms_cut) {
+        LeaveOut(kAlarmsCut);
     }
     if (!most) {
         return std::nullopt;
@@ -588,15 +1137,15 @@ std::optional<int> EventReader::ReminderOf(const Event& e, const Moment& start, 
     return static_cast<int>(*most);
 }
 
-std::vector<std::int32_t> EventReader::DaysOf(const std::vector<ContentLine>& lines, bool report) {
+std::vector<std::int32_t> EventReader::DaysOf(const std::vector<Prop>& lines, bool report) {
     std::vector<std::int32_t> days;
     bool periods = false;
-    for (const ContentLine& line : lines) {
-        if (line.ParamValue("VALUE") == "PERIOD") {
+    for (const Prop& line : lines) {
+        if (line.type == ValueType::kPeriod) {
             periods = true;
             continue;
         }
-        for (const std::string_view value : Split(line.value, ',')) {
+        ForEachPiece(line.value, ',', line.most_values, [&](std::string_view value) {
             DateTimeValue v;
             Moment at;
             if (!ParseDateTime(value, v)) {
@@ -606,15 +1155,15 @@ std::vector<std::int32_t> EventReader::DaysOf(const std::vector<ContentLine>& li
                 } else if (report) {
                     LeaveOut(kBadRdate + Shortened(value));
                 }
-                continue;
+                return;
             }
-            const DateProblem problem = Resolve(v, utc_to_local_, at);
+            const DateProblem problem = Resolve(v, line.tzid, at);
             if (problem != DateProblem::kNone) {
                 if (report) LeaveOut((problem == DateProblem::kRange ? kRdateOutOfRange : kBadRdate) + Shortened(value));
-                continue;
+                return;
             }
             days.push_back(at.day);
-        }
+        });
     }
     if (periods && report) {
         LeaveOut(kPeriods);
@@ -623,9 +1172,20 @@ std::vector<std::int32_t> EventReader::DaysOf(const std::vector<ContentLine>& li
 }
 
 void EventReader::Read(const Event& e) {
+    zones_unknown_.clear();
+    ReadEvent(e);
+    for (auto& [tzid, why] : zones_unknown_) {
+        zones_said_.insert(tzid);
+        LeaveOut(std::move(why));
+    }
+    zones_unknown_.clear();
+}
+
+void EventReader::ReadEvent(const Event& e) {
     event_ = e.index;
     bool broken_text = false;
-    const std::string text = TextOf(e, broken_text);
+    bool text_cut = false;
+    const std::string text = TextOf(e, broken_text, text_cut);
 
     // The label first names the event by its number; by its date once that
     // is known.
@@ -638,7 +1198,7 @@ void EventReader::Read(const Event& e) {
     if (!ParseDateTime(e.start->value, start_value)) {
         return Skip(kBadStart + Shortened(e.start->value));
     }
-    switch (Resolve(start_value, utc_to_local_, start)) {
+    switch (Resolve(start_value, e.start->tzid, start)) {
     case DateProblem::kSyntax:
         return Skip(kBadStart + Shortened(e.start->value));
     case DateProblem::kRange:
@@ -660,8 +1220,11 @@ void EventReader::Read(const Event& e) {
     if (text.empty()) {
         return Skip(kNoText);
     }
-    if (!Utf8ToCp1251(text)) {
+    if (!FitsCp1251(text)) {
         return Skip(kCharset);
+    }
+    if (text_cut) {
+        LeaveOut(kTextCut);
     }
 
     const bool all_day = !start_value.has_time;
@@ -669,17 +1232,19 @@ void EventReader::Read(const Event& e) {
     const bool yearly = IsYearly(e, start_parts);
 
     std::vector<std::int32_t> days = {start.day};
+    std::unordered_set<std::int32_t> seen = {start.day};
     for (const std::int32_t day : DaysOf(e.rdates, true)) {
-        if (std::find(days.begin(), days.end(), day) == days.end()) days.push_back(day);
+        if (seen.insert(day).second) days.push_back(day);
     }
+    if (e.dates_cut) LeaveOut(kDatesCutEvent);
+    if (e.dates_cut_in_file) LeaveOut(kDatesCutFile);
     if (!e.exdates.empty()) {
         if (yearly) {
             LeaveOut(kExdateOfYearly);
         } else {
-            const std::vector<std::int32_t> excluded = DaysOf(e.exdates, false);
-            std::erase_if(days, [&](std::int32_t day) {
-                return std::find(excluded.begin(), excluded.end(), day) != excluded.end();
-            });
+            const std::vector<std::int32_t> excluded_days = DaysOf(e.exdates, false);
+            const std::unordered_set<std::int32_t> excluded(excluded_days.begin(), excluded_days.end());
+            std::erase_if(days, [&](std::int32_t day) { return excluded.count(day) != 0; });
             if (days.empty()) {
                 return Skip(kAllExcluded);
             }
@@ -687,42 +1252,45 @@ void EventReader::Read(const Event& e) {
     }
 
     const std::optional<int> remind = ReminderOf(e, start, all_day);
+    const std::size_t shared = result_.shared.size();
+    result_.shared.push_back({event_, text, remind});
     for (const std::int32_t day : days) {
-        Note note;
-        note.date = day;
-        note.text = text;
-        note.yearly = yearly && day == start.day;
-        note.remind_days = remind;
-        result_.notes.push_back({std::move(note), event_});
+        result_.notes.push_back({static_cast<TDateTime>(day), yearly && day == start.day, event_, shared});
     }
+}
+
+// The store's key of a date's section, or nullopt for a name it cannot
+// hold.
+std::optional<std::string> SectionKey(TDateTime date) { return IniNameKey(FormatDateText(date)); }
+
+// The short date pattern as the system's settings show it (M for the month).
+std::string PatternShown() {
+    std::string pattern = LocaleDateSettings.ShortDatePattern;
+    for (char& c : pattern) {
+        if (c == 'm') c = 'M';
+    }
+    return pattern;
 }
 
 }  // namespace
 
+Note IcalReadResult::NoteOf(const IcalNote& n) const {
+    Note note;
+    note.date = n.date;
+    note.text = shared[n.shared].text;
+    note.yearly = n.yearly;
+    note.remind_days = shared[n.shared].remind_days;
+    return note;
+}
+
 UtcToLocal FixedUtcOffset(int minutes) {
     return [minutes](const ClockReading& utc) {
-        TDateTime date = 0;
-        if (!TryMakeDate(utc.year, utc.month, utc.day, date)) {
-            return ClockReading{};
-        }
-        const std::int64_t total = static_cast<std::int64_t>(date) * kMsPerDay +
-                                   ((utc.hour * 60 + utc.minute) * std::int64_t{60} + utc.second) * 1000 +
-                                   std::int64_t{minutes} * kMsPerMinute;
-        const std::int64_t day = FloorDiv(total, kMsPerDay);
-        const std::int64_t ms = total - day * kMsPerDay;
-        ClockReading local;
-        const DateParts parts = SplitDate(static_cast<TDateTime>(day));
-        local.year = parts.year;
-        local.month = parts.month;
-        local.day = parts.day;
-        local.hour = static_cast<int>(ms / 3600000);
-        local.minute = static_cast<int>(ms / 60000 % 60);
-        local.second = static_cast<int>(ms / 1000 % 60);
-        return local;
+        const std::optional<std::int64_t> total = TotalOf(utc);
+        return total ? ReadingOf(*total + std::int64_t{minutes} * kMsPerMinute) : ClockReading{};
     };
 }
 
-IcalReadResult ReadIcal(std::string_view bytes, const UtcToLocal& utc_to_local) {
+IcalReadResult ReadIcal(std::string_view bytes, const UtcToLocal& utc_to_local, const ZoneTimeToUtc& zone_time_to_utc) {
     IcalReadResult result;
     const auto fail = [&](std::string error) {
         IcalReadResult failed;
@@ -734,20 +1302,41 @@ IcalReadResult ReadIcal(std::string_view bytes, const UtcToLocal& utc_to_local) 
     };
 
     Unfolder lines(bytes);
-    EventReader reader(utc_to_local, result);
-    std::string text;
+    std::string_view text;
     std::size_t number = 0;
     ContentLine line;
     std::vector<std::string> open;  // the components open, outermost first
-    std::optional<Event> event;     // a VEVENT right inside a VCALENDAR
+    // Events are read once the whole file is, so that a VTIMEZONE after an
+    // event serves it too.
+    std::vector<Event> events;
+    bool in_event = false;  // a VEVENT right inside a VCALENDAR, being read
+    bool in_alarm = false;  // a VALARM of it, being read
+    std::size_t events_not_read = 0;
+    std::unordered_map<std::string, Zone> zones;
+    std::optional<ZoneLines> zone;  // a VTIMEZONE right inside a VCALENDAR
+    ZoneLines::Part* part = nullptr;  // a STANDARD or DAYLIGHT of it
+    std::size_t dates_left = kIcalMostDates;
+    std::size_t zone_parts = 0;
+    std::string component;  // of a BEGIN or END, upper case
     bool first = true;
     while (lines.Next(text, number)) {
-        if (!ParseContentLine(text, line)) {
+        switch (ParseContentLine(text, line)) {
+        case LineProblem::kNone:
+            break;
+        case LineProblem::kSyntax:
             return fail(first ? kNoBegin : at_line(number, kNotContentLine));
+        case LineProblem::kTooManyParams:
+            return fail(at_line(number, kTooManyParams));
+        case LineProblem::kTooManyValues:
+            return fail(at_line(number, kTooManyParamValues));
         }
-        const bool begin = line.name == "BEGIN";
-        const bool end = line.name == "END";
-        const std::string component = begin || end ? UpperCase(line.value) : std::string();
+        const std::string_view name = line.name;
+        const bool begin = Is(name, "BEGIN");
+        const bool end = Is(name, "END");
+        if (begin || end) {
+            component.assign(line.value);
+            for (char& c : component) c = Upper(c);
+        }
         if (first && !(begin && component == "VCALENDAR")) {
             return fail(kNoBegin);
         }
@@ -758,25 +1347,64 @@ IcalReadResult ReadIcal(std::string_view bytes, const UtcToLocal& utc_to_local) 
         if (begin) {
             open.push_back(component);
             if (open.size() == 2 && component == "VEVENT") {
-                event.emplace();
-                event->index = ++result.events;
-            } else if (open.size() == 3 && component == "VALARM" && event) {
-                event->alarms.emplace_back();
+                ++result.events;
+                in_event = events.size() < kIcalMostEvents;
+                if (in_event) {
+                    events.emplace_back().index = result.events;
+                } else {
+                    ++events_not_read;
+                }
+            } else if (open.size() == 3 && component == "VALARM" && in_event) {
+                Event& event = events.back();
+                in_alarm = event.alarms.size() < kIcalMostAlarms;
+                if (in_alarm) {
+                    event.alarms.emplace_back();
+                } else {
+                    event.alarms_cut = true;
+                }
+            } else if (open.size() == 2 && component == "VTIMEZONE") {
+                zone.emplace();
+            } else if (open.size() == 3 && zone && (component == "STANDARD" || component == "DAYLIGHT")) {
+                if (zone_parts < kIcalMostZoneParts) {
+                    ++zone_parts;
+                    part = &zone->parts.emplace_back();
+                } else {
+                    zone->too_many_parts = true;
+                }
             }
         } else if (end) {
             if (open.back() != component) {
                 return fail(at_line(number, kWrongEnd));
             }
             open.pop_back();
-            if (open.size() == 1 && component == "VEVENT" && event) {
-                reader.Read(*event);
-                event.reset();
+            if (open.size() == 1) {
+                in_event = false;
+                if (zone) {
+                    zones.try_emplace(zone->tzid, MakeZone(*zone));
+                    zone.reset();
+                }
             }
-        } else if (event && open.size() == 2) {
-            event->Take(std::move(line));
-        } else if (event && open.size() == 3 && open.back() == "VALARM" && line.name == "TRIGGER" &&
-                   !event->alarms.back().trigger) {
-            event->alarms.back().trigger = std::move(line);
+            in_alarm = in_alarm && open.size() == 3;
+            if (open.size() == 2) part = nullptr;
+        } else if (in_event && open.size() == 2) {
+            events.back().Take(line, dates_left);
+        } else if (in_alarm && open.size() == 3 && Is(name, "TRIGGER") && !events.back().alarms.back()) {
+            events.back().alarms.back().emplace(line);
+        } else if (zone && open.size() == 2 && Is(name, "TZID")) {
+            zone->tzid = line.value;
+        } else if (part != nullptr && open.size() == 3) {
+            const std::string_view n = name;
+            if (Is(n, "DTSTART") && !part->start) part->start.emplace(line);
+            else if (Is(n, "TZOFFSETFROM") && !part->from) part->from.emplace(line);
+            else if (Is(n, "TZOFFSETTO") && !part->to) part->to.emplace(line);
+            else if (Is(n, "RRULE") && !part->rule) part->rule.emplace(line);
+            else if (Is(n, "RDATE") && dates_left > 0) {
+                const std::size_t values =
+                    1 + static_cast<std::size_t>(std::count(line.value.begin(), line.value.end(), ','));
+                const std::size_t taken = std::min(values, dates_left);
+                dates_left -= taken;
+                part->dates.emplace_back(line).most_values = taken;
+            }
         }
     }
     if (first) {
@@ -786,30 +1414,69 @@ IcalReadResult ReadIcal(std::string_view bytes, const UtcToLocal& utc_to_local) 
         return fail(kTruncated + open.back());
     }
     result.is_icalendar = true;
+
+    Times times(utc_to_local, zone_time_to_utc, zones);
+    EventReader reader(times, result);
+    for (const Event& event : events) reader.Read(event);
+    if (events_not_read > 0) {
+        result.left_out.push_back({kIcalMostEvents + 1,
+                                   kEvent + std::to_string(kIcalMostEvents + 1) + " и следующие (" +
+                                       std::to_string(events_not_read) + ")",
+                                   kEventsCut});
+    }
     return result;
 }
 
 NotesImport AddImportedNotes(TIniFile& store, const IcalReadResult& read) {
     NotesImport import;
-    std::set<std::int32_t> existing;
-    for (const Note& note : ReadNotes(store)) {
-        if (const std::optional<std::int32_t> day = DayNumberOf(note.date)) existing.insert(*day);
+    // The dates that have a note: by the section's key, as the store finds
+    // a date's section, and by the date the section's name reads as.
+    std::unordered_set<std::string> existing_keys;
+    std::unordered_set<std::int32_t> existing_days;
+    std::vector<IniSection> sections;
+    store.GetSections(sections);
+    for (const IniSection& section : sections) {
+        if (std::optional<std::string> key = IniNameKey(section.name)) existing_keys.insert(std::move(*key));
+        try {
+            if (const std::optional<std::int32_t> day = DayNumberOf(ParseDateText(section.name))) {
+                existing_days.insert(*day);
+            }
+        } catch (const EConvertError&) {
+            // not a note
+        }
     }
-    std::set<std::int32_t> taken;
+    sections.clear();
+
+    std::unordered_set<std::string> taken;
     std::vector<Note> added;
     std::vector<IcalLeftOut> left_out;
     for (const IcalNote& imported : read.notes) {
-        const std::optional<std::int32_t> day = DayNumberOf(imported.note.date);
+        const std::optional<std::int32_t> day = DayNumberOf(imported.date);
         if (!day) continue;  // the reader gives none such
-        const auto skip = [&](const char* why) {
-            left_out.push_back({imported.event, EventLabel(imported.event, imported.note.date, imported.note.text), why});
+        const auto skip = [&](std::string why) {
+            left_out.push_back(
+                {imported.event, EventLabel(imported.event, imported.date, read.TextOf(imported)), std::move(why)});
         };
-        if (existing.count(*day) != 0) {
+        if (!DateTextReadsBack(imported.date)) {
+            // Read as another date (a two-digit year), or as none at all.
+            bool another_date = true;
+            try {
+                ParseDateText(FormatDateText(imported.date));
+            } catch (const EConvertError&) {
+                another_date = false;
+            }
+            skip(kPattern + PatternShown() + (another_date ? kCentury : kUnreadable) +
+                 AcknowledgedValue(imported.date) + kCenturyEnd);
+            continue;
+        }
+        const std::optional<std::string> key = SectionKey(imported.date);
+        if (!key) continue;  // a date text the store cannot hold: no pattern gives one
+        if (existing_keys.count(*key) != 0 || existing_days.count(*day) != 0) {
             skip(kHasNote);
-        } else if (!taken.insert(*day).second) {
+        } else if (!taken.insert(*key).second) {
             skip(kSameDateInFile);
         } else {
-            added.push_back(imported.note);
+            added.push_back(read.NoteOf(imported));
         }
     }
     WriteNotes(store, added);

@@ -168,10 +168,35 @@ def written_by_icalendar():
         import pytz  # Debian's python3-tz, which python3-icalendar brings
         moscow = pytz.timezone("Europe/Moscow")
         late = moscow.localize(datetime.datetime(2026, 12, 16, 23, 30))
+        moscow_tzid = "Europe/Moscow"
     except ImportError:
         late = datetime.datetime(2026, 12, 16, 23, 30, tzinfo=moscow)
+        moscow_tzid = None
     event("Поезд в 23:30 (TZID)", late, alarms=[datetime.timedelta(hours=-1)])
     expected_notes.append({"date": "2026-12-16", "text": "Поезд в 23:30 (TZID)", "yearly": False, "remind": 0})
+    if moscow_tzid:
+        # A zone named by a TZID the file does not define: the date as written, said once.
+        expected_left_out.append(f"часовой пояс «{moscow_tzid}» не описан в файле и неизвестен системе: "
+                                 "время в нём взято как записано")
+
+    # A zone the file defines, as icalendar writes its parts: 23:00 in New York
+    # on 13 December is 07:00 on the 14th in Moscow.
+    zone = icalendar.Timezone()
+    zone.add("tzid", "America/New_York")
+    for kind, start, offsets, month, day in ((icalendar.TimezoneDaylight, datetime.datetime(2007, 3, 11, 2), (-5, -4),
+                                              3, "2SU"),
+                                             (icalendar.TimezoneStandard, datetime.datetime(2007, 11, 4, 2), (-4, -5),
+                                              11, "1SU")):
+        part = kind()
+        part.add("dtstart", start)
+        part.add("tzoffsetfrom", datetime.timedelta(hours=offsets[0]))
+        part.add("tzoffsetto", datetime.timedelta(hours=offsets[1]))
+        part.add("rrule", {"freq": "yearly", "bymonth": month, "byday": day})
+        zone.add_component(part)
+    calendar.add_component(zone)
+    new_york = datetime.datetime(2026, 12, 13, 23, 0)
+    event("Звонок в Нью-Йорк", new_york, start_params={"TZID": "America/New_York"})
+    expected_notes.append({"date": "2026-12-14", "text": "Звонок в Нью-Йорк", "yearly": False, "remind": None})
 
     event("Floating, late evening", datetime.datetime(2026, 12, 17, 23, 59, 59))
     expected_notes.append({"date": "2026-12-17", "text": "Floating, late evening", "yearly": False, "remind": None})

@@ -2,6 +2,7 @@
 // programs, what is taken from each event and what is left out and why, the
 // merge into the notes file, the report, and our own export read back.
 #include <cstddef>
+#include <cstdio>
 #include <optional>
 #include <string>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "ical/ical_export.h"
 #include "ical/ical_import.h"
 #include "notes/note_record.h"
+#include "support/fixed_clock.h"
 #include "support/memory_notes_files.h"
 #include "support/test_locales.h"
 
@@ -40,7 +42,7 @@ std::string Shown(const Note& note) {
 
 std::vector<std::string> NotesOf(const IcalReadResult& read) {
     std::vector<std::string> out;
-    for (const IcalNote& n : read.notes) out.push_back(std::to_string(n.event) + " " + Shown(n.note));
+    for (const IcalNote& n : read.notes) out.push_back(std::to_string(n.event) + " " + Shown(read.NoteOf(n)));
     return out;
 }
 
@@ -97,10 +99,8 @@ TEST_F(IcalImport, TakesTheDateOfEachKindOfStart) {
     } cases[] = {
         {"DTSTART;VALUE=DATE:20261213", "13.12.2026"},
         {"DTSTART:20261213", "13.12.2026"},
-        {"DTSTART;TZID=Europe/Moscow:20261213T233000", "13.12.2026"},
-        {"DTSTART;TZID=\"America/New_York\":20261213T000000", "13.12.2026"},
-        {"DTSTART;TZID=Asia/Tokyo;VALUE=DATE-TIME:20261213T235959", "13.12.2026"},
         {"DTSTART:20261213T235959", "13.12.2026"},  // floating
+        {"DTSTART;TZID=Europe/Moscow;VALUE=DATE:20261213", "13.12.2026"},  // a date has no zone
         {"DTSTART:20261213T205959Z", "13.12.2026"},  // 23:59:59 in Moscow
         {"DTSTART:20261213T210000Z", "14.12.2026"},  // midnight in Moscow
         {"DTSTART:20261231T220000Z", "01.01.2027"},
@@ -122,7 +122,7 @@ TEST_F(IcalImport, TakesTheDateOfEachKindOfStart) {
         SCOPED_TRACE(c.start);
         const IcalReadResult read = Read(Cal(Event(std::string(c.start) + "\r\nSUMMARY:x\r\n")));
         if (read.notes.size() == 1) {
-            EXPECT_EQ(AcknowledgedValue(read.notes[0].note.date), c.note);
+            EXPECT_EQ(AcknowledgedValue(read.notes[0].date), c.note);
             EXPECT_TRUE(read.left_out.empty());
         } else {
             EXPECT_TRUE(read.notes.empty());
@@ -171,9 +171,9 @@ TEST_F(IcalImport, TakesYearlyRulesThatRepeatTheDateAndTheFirstDateOfOthers) {
         const IcalReadResult read =
             Read(Cal(Event("DTSTART:" + std::string(c.start) + "\r\nRRULE:" + c.rule + "\r\nSUMMARY:x\r\n")));
         ASSERT_EQ(read.notes.size(), 1u);
-        EXPECT_EQ(read.notes[0].note.yearly, c.yearly);
+        EXPECT_EQ(read.notes[0].yearly, c.yearly);
         EXPECT_EQ(LeftOutOf(read.left_out), std::string(c.left_out).empty() ? Lines{} : Lines{std::string("1 ") +
-                                                                                  AcknowledgedValue(read.notes[0].note.date) +
+                                                                                  AcknowledgedValue(read.notes[0].date) +
                                                                                   " «x» — " + c.left_out});
     }
 }
@@ -228,7 +228,7 @@ TEST_F(IcalImport, CountsTheReminderDaysFromTheEarliestAlarm) {
         SCOPED_TRACE(c.what);
         const IcalReadResult read = Read(Cal(Event("SUMMARY:x\r\n" + c.event + "\r\n")));
         ASSERT_EQ(read.notes.size(), 1u);
-        EXPECT_EQ(read.notes[0].note.remind_days, c.days);
+        EXPECT_EQ(read.NoteOf(read.notes[0]).remind_days, c.days);
         EXPECT_EQ(LeftOutOf(read.left_out),
                   std::string(c.left_out).empty() ? Lines{} : Lines{std::string("1 13.12.2026 «x» — ") + c.left_out});
     }
@@ -236,6 +236,8 @@ TEST_F(IcalImport, CountsTheReminderDaysFromTheEarliestAlarm) {
 
 TEST_F(IcalImport, TakesMoreDatesFromRdateListsAndLeavesOutExdates) {
     const std::string file = Cal(
+        "BEGIN:VTIMEZONE\r\nTZID:Europe/Moscow\r\nBEGIN:STANDARD\r\nDTSTART:19700101T000000\r\n"
+        "TZOFFSETFROM:+0300\r\nTZOFFSETTO:+0300\r\nEND:STANDARD\r\nEND:VTIMEZONE\r\n" +
         Event("DTSTART;VALUE=DATE:20261213\r\nSUMMARY:Дежурство\r\n"
               "RDATE;VALUE=DATE:20261220,20261227\r\n"
               "RDATE;VALUE=DATE:20270103,20261213\r\n"  // the start again: once
@@ -321,9 +323,9 @@ TEST_F(IcalImport, UndoesEscapesAndKeepsTextOnOneLine) {
         SCOPED_TRACE(c.summary);
         const IcalReadResult read = Read(Cal(Event("DTSTART:20261213\r\nSUMMARY:" + std::string(c.summary) + "\r\n")));
         ASSERT_EQ(read.notes.size(), 1u);
-        EXPECT_EQ(read.notes[0].note.text, c.text);
+        EXPECT_EQ(read.TextOf(read.notes[0]), c.text);
         // Escaped by the export, the same text comes back.
-        EXPECT_EQ(NotesOf(Read(ExportIcal({read.notes[0].note}, D(2026, 1, 1)))), NotesOf(read));
+        EXPECT_EQ(NotesOf(Read(ExportIcal({read.NoteOf(read.notes[0])}, D(2026, 1, 1)))), NotesOf(read));
     }
 }
 
@@ -383,6 +385,351 @@ TEST_F(IcalImport, RefusesWhatIsNoICalendarFileAndTakesNothingOfIt) {
         EXPECT_TRUE(read.notes.empty());
         EXPECT_TRUE(read.left_out.empty());
         EXPECT_EQ(ImportReportText(read, {}), std::string("Это не файл iCalendar: ") + c.error + ". Заметки не изменены.");
+    }
+}
+
+// ------------------------------------------------------------------ zones
+
+// Parts of VTIMEZONEs as Outlook, Google and tzurl.org write them.
+std::string Part(const std::string& kind, const std::string& start, const std::string& from, const std::string& to,
+                 const std::string& more = "") {
+    return "BEGIN:" + kind + "\r\nDTSTART:" + start + "\r\nTZOFFSETFROM:" + from + "\r\nTZOFFSETTO:" + to + "\r\n" +
+           more + "END:" + kind + "\r\n";
+}
+
+std::string Zone(const std::string& tzid, const std::string& parts) {
+    return "BEGIN:VTIMEZONE\r\nTZID:" + tzid + "\r\n" + parts + "END:VTIMEZONE\r\n";
+}
+
+// New York since 2007: summer time from the second Sunday of March to the
+// first Sunday of November, at 02:00.
+const std::string kNewYork = Zone(
+    "America/New_York", Part("DAYLIGHT", "20070311T020000", "-0500", "-0400", "RRULE:FREQ=YEARLY;BYMONTH=3;BYDAY=2SU\r\n") +
+                            Part("STANDARD", "20071104T020000", "-0400", "-0500", "RRULE:FREQ=YEARLY;BYMONTH=11;BYDAY=1SU\r\n"));
+
+// Berlin: the last Sundays of March and October, at 02:00 and 03:00.
+const std::string kBerlin = Zone(
+    "Europe/Berlin", Part("DAYLIGHT", "19810329T020000", "+0100", "+0200", "RRULE:FREQ=YEARLY;BYMONTH=3;BYDAY=-1SU\r\n") +
+                         Part("STANDARD", "19961027T030000", "+0200", "+0100", "RRULE:FREQ=YEARLY;BYMONTH=10;BYDAY=-1SU\r\n"));
+
+// Moscow's history as tzurl.org writes it: rules ended by UNTIL, summer
+// time all year from 27 March 2011, standard time again from 26 October 2014.
+const std::string kMoscowHistory = Zone(
+    "Europe/Moscow",
+    Part("DAYLIGHT", "19960331T020000", "+0300", "+0400", "RRULE:FREQ=YEARLY;BYMONTH=3;BYDAY=-1SU;UNTIL=20100327T230000Z\r\n") +
+        Part("STANDARD", "19961027T030000", "+0400", "+0300",
+             "RRULE:FREQ=YEARLY;BYMONTH=10;BYDAY=-1SU;UNTIL=20101030T230000Z\r\n") +
+        Part("STANDARD", "20110327T020000", "+0300", "+0400") + Part("STANDARD", "20141026T020000", "+0400", "+0300"));
+
+// Onsets listed by RDATE, and a rule ended by COUNT.
+const std::string kListed = Zone(
+    "X-Listed", Part("DAYLIGHT", "19810401T000000", "+0300", "+0400", "RDATE:19820401T000000,19830401T000000\r\n") +
+                    Part("STANDARD", "19811001T000000", "+0400", "+0300", "RDATE:19821001T000000\r\nRDATE:19831001T000000\r\n"));
+const std::string kCounted = Zone(
+    "X-Counted", Part("DAYLIGHT", "20000402T020000", "+0200", "+0300", "RRULE:FREQ=YEARLY;BYMONTH=4;BYDAY=1SU;COUNT=2\r\n") +
+                     Part("STANDARD", "20001029T030000", "+0300", "+0200", "RRULE:FREQ=YEARLY;BYMONTH=10;BYDAY=-1SU\r\n"));
+
+// The UTC moment each DTSTART of the file was taken as: the conversion the
+// reader is given records what it is asked and answers in UTC.
+std::vector<std::string> UtcMomentsOf(const std::string& file, const ZoneTimeToUtc& system_zones = {}) {
+    std::vector<std::string> moments;
+    const UtcToLocal recording = [&](const ClockReading& utc) {
+        char text[32];
+        std::snprintf(text, sizeof text, "%04d%02d%02dT%02d%02d%02dZ", utc.year, utc.month, utc.day, utc.hour,
+                      utc.minute, utc.second);
+        moments.push_back(text);
+        return utc;
+    };
+    const IcalReadResult read = ReadIcal(file, recording, system_zones);
+    EXPECT_TRUE(read.is_icalendar) << read.error;
+    return moments;
+}
+
+TEST_F(IcalImport, TakesTheTimeOfAZoneTheFileDefinesAsItsMomentInUtc) {
+    const struct {
+        const char* start;  // DTSTART;TZID=...:
+        const char* utc;
+        const char* what;
+    } cases[] = {
+        {"America/New_York:20261213T230000", "20261214T040000Z", "winter, five hours west"},
+        {"America/New_York:20260710T170000", "20260710T210000Z", "summer, four hours west"},
+        {"America/New_York:20260308T015959", "20260308T065959Z", "the second before summer time (8 March 2026)"},
+        {"America/New_York:20260308T023000", "20260308T073000Z", "the hour that is skipped: the offset before it"},
+        {"America/New_York:20260308T030000", "20260308T070000Z", "summer time begun"},
+        {"America/New_York:20261101T013000", "20261101T053000Z", "the hour that comes twice: the first of them"},
+        {"America/New_York:20261101T020000", "20261101T070000Z", "winter time again (1 November 2026)"},
+        {"America/New_York:19990101T120000", "19990101T170000Z", "before the first onset: its TZOFFSETFROM"},
+        {"Europe/Berlin:20260329T015959", "20260329T005959Z", "the last Sunday of March, before"},
+        {"Europe/Berlin:20260329T030000", "20260329T010000Z", "the last Sunday of March, after"},
+        {"Europe/Berlin:20261025T025959", "20261025T005959Z", "the last Sunday of October, the first 02:59"},
+        {"Europe/Berlin:20261025T030000", "20261025T020000Z", "the last Sunday of October, after"},
+        {"Europe/Berlin:20240331T120000", "20240331T100000Z", "a March of 31 days ending on a Sunday"},
+        {"Europe/Moscow:20090715T120000", "20090715T080000Z", "summer before the rules ended"},
+        {"Europe/Moscow:20101215T120000", "20101215T090000Z", "the last winter of the rules"},
+        {"Europe/Moscow:20110715T120000", "20110715T080000Z", "no rule onset after UNTIL: summer time all year"},
+        {"Europe/Moscow:20120115T120000", "20120115T080000Z", "winter of 2012 on summer time still"},
+        {"Europe/Moscow:20150115T120000", "20150115T090000Z", "three hours from October 2014"},
+        {"X-Listed:19820615T120000", "19820615T080000Z", "an onset from RDATE"},
+        {"X-Listed:19821215T120000", "19821215T090000Z", "the next RDATE onset, of the other part"},
+        {"X-Listed:19840615T120000", "19840615T090000Z", "after the last listed onset"},
+        {"X-Counted:20010701T120000", "20010701T090000Z", "the second and last onset of COUNT=2"},
+        {"X-Counted:20020701T120000", "20020701T100000Z", "no third summer"},
+        {"\"America/New_York\";VALUE=DATE-TIME:20261213T230000", "20261214T040000Z", "quoted, with VALUE"},
+    };
+    const std::string zones = kNewYork + kBerlin + kMoscowHistory + kListed + kCounted;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string event = Event("DTSTART;TZID=" + std::string(c.start) + "\r\nSUMMARY:x\r\n");
+        EXPECT_EQ(UtcMomentsOf(Cal(zones + event)), Lines{c.utc});
+        // A zone defined after the events serves them as well.
+        EXPECT_EQ(UtcMomentsOf(Cal(event + zones)), Lines{c.utc});
+    }
+}
+
+TEST_F(IcalImport, PutsAnEventOfAnotherZoneOnTheUsersDate) {
+    // 23:00 in New York on 13 December is 07:00 on the 14th in Moscow; every
+    // time of the event goes the same way, each with its own TZID.
+    const auto event = [](const std::string& lines) {
+        return Event("DTSTART;TZID=America/New_York:20261213T230000\r\nSUMMARY:Звонок\r\n" + lines);
+    };
+    const auto alarm = [](const std::string& trigger) {
+        return "BEGIN:VALARM\r\nACTION:DISPLAY\r\n" + trigger + "\r\nEND:VALARM\r\n";
+    };
+    const IcalReadResult read = Read(Cal(
+        kNewYork + event("") +
+        event("RDATE;TZID=America/New_York:20261220T230000,20261227T230000\r\n"
+              "EXDATE;TZID=America/New_York:20261227T230000\r\n") +
+        // The alarm's day is 12 December in Moscow (07:00), two days before.
+        event(alarm("TRIGGER;VALUE=DATE-TIME;TZID=America/New_York:20261211T230000")) +
+        // From the end, 14 December 07:50 in Moscow: a day before is the 13th.
+        event("DTEND;TZID=America/New_York:20261213T235000\r\n" + alarm("TRIGGER;RELATED=END:-P1D"))));
+    EXPECT_EQ(NotesOf(read), (Lines{
+                                 "1 14.12.2026 no reminder: Звонок",
+                                 "2 14.12.2026 no reminder: Звонок",
+                                 "2 21.12.2026 no reminder: Звонок",
+                                 "3 14.12.2026 remind=2: Звонок",
+                                 "4 14.12.2026 remind=1: Звонок",
+                             }));
+    EXPECT_TRUE(read.left_out.empty());
+}
+
+TEST_F(IcalImport, TakesZonesTheFileDoesNotDefineFromTheSystemOrAsWritten) {
+    // The system's zones, in a stand-in: Moscow three hours east of UTC.
+    const ZoneTimeToUtc system = [](const std::string& tzid, const ClockReading& local) -> std::optional<ClockReading> {
+        if (tzid != "Europe/Moscow") return std::nullopt;
+        return FixedUtcOffset(-180)(local);
+    };
+    const std::string broken = Zone("X-Broken", Part("STANDARD", "20000101T000000", "+0300", "bad"));
+    const std::string other_rule = Zone(
+        "X-Monthly", Part("STANDARD", "20000101T000000", "+0300", "+0300", "RRULE:FREQ=MONTHLY;BYMONTHDAY=1\r\n"));
+    const std::string empty = Zone("X-Empty", "");
+    const std::string moscow_broken = Zone("Europe/Moscow", Part("STANDARD", "20000101T000000", "+0300", ""));
+    const auto event = [](const std::string& tzid, const std::string& summary) {
+        return Event("DTSTART;TZID=" + tzid + ":20261213T230000\r\nSUMMARY:" + summary + "\r\n");
+    };
+    const std::string file = Cal(broken + other_rule + empty + moscow_broken + event("Europe/Moscow", "system") +
+                                 event("Asia/Tokyo", "unknown") + event("Asia/Tokyo", "unknown again") +
+                                 event("X-Broken", "broken") + event("X-Monthly", "monthly") +
+                                 event("X-Empty", "empty"));
+    const char* const kUnknown = "» не описан в файле и неизвестен системе: время в нём взято как записано";
+    const char* const kBroken = "» (VTIMEZONE) описан с ошибкой: время в нём взято как записано";
+
+    // With the system's zones: its Moscow stands in for the file's broken
+    // one (20:00 UTC is 23:00 in Moscow); the rest as written, each zone
+    // said once, with the first event in it.
+    const IcalReadResult read = ReadIcal(file, kMoscow, system);
+    EXPECT_EQ(NotesOf(read), (Lines{
+                                 "1 13.12.2026 no reminder: system",
+                                 "2 13.12.2026 no reminder: unknown",
+                                 "3 13.12.2026 no reminder: unknown again",
+                                 "4 13.12.2026 no reminder: broken",
+                                 "5 13.12.2026 no reminder: monthly",
+                                 "6 13.12.2026 no reminder: empty",
+                             }));
+    EXPECT_EQ(LeftOutOf(read.left_out), (Lines{
+                                            "2 13.12.2026 «unknown» — часовой пояс «Asia/Tokyo" + std::string(kUnknown),
+                                            "4 13.12.2026 «broken» — часовой пояс «X-Broken" + std::string(kBroken),
+                                            "5 13.12.2026 «monthly» — часовой пояс «X-Monthly" + std::string(kBroken),
+                                            "6 13.12.2026 «empty» — часовой пояс «X-Empty" + std::string(kBroken),
+                                        }));
+    EXPECT_EQ(UtcMomentsOf(file, system).front(), "20261213T200000Z");
+
+    // Without them Moscow's broken definition is said too.
+    const IcalReadResult alone = Read(file);
+    EXPECT_EQ(LeftOutOf(alone.left_out).front(), "1 13.12.2026 «system» — часовой пояс «Europe/Moscow" + std::string(kBroken));
+    EXPECT_EQ(alone.left_out.size(), 5u);
+
+    // A zone the file defines comes before the system's.
+    const ZoneTimeToUtc wrong = [](const std::string&, const ClockReading&) -> std::optional<ClockReading> {
+        return ClockReading{2000, 1, 1, 0, 0, 0, 0};
+    };
+    EXPECT_EQ(UtcMomentsOf(Cal(kNewYork + event("America/New_York", "x")), wrong), Lines{"20261214T040000Z"});
+    // An event left out says nothing of its zone; the next one in it does.
+    const IcalReadResult skipped = Read(Cal(Event("DTSTART;TZID=Asia/Tokyo:20261213T230000\r\nSTATUS:CANCELLED\r\nSUMMARY:a\r\n") +
+                                           event("Asia/Tokyo", "b")));
+    EXPECT_EQ(LeftOutOf(skipped.left_out), (Lines{"1 13.12.2026 «a» — событие отменено (STATUS:CANCELLED)",
+                                                  "2 13.12.2026 «b» — часовой пояс «Asia/Tokyo" + std::string(kUnknown)}));
+}
+
+TEST_F(IcalImport, CountsAZoneAsUnknownPastTheZoneBounds) {
+    const auto event = [](const std::string& tzid) {
+        return Event("DTSTART;TZID=" + tzid + ":20261213T230000\r\nSUMMARY:" + tzid + "\r\n");
+    };
+    // Parts: 100 in the file; the zone with the 101st is not read.
+    std::string parts;
+    for (int i = 0; i < 99; ++i) parts += Part("STANDARD", "20000101T000000", "+0100", "+0100");
+    const std::string two = Part("STANDARD", "20000101T000000", "+0200", "+0200") +
+                            Part("DAYLIGHT", "20000601T000000", "+0200", "+0300");
+    const IcalReadResult read = Read(Cal(Zone("X-99", parts) + Zone("X-Two", two) + event("X-99") + event("X-Two")));
+    EXPECT_EQ(NotesOf(read), (Lines{"1 14.12.2026 no reminder: X-99", "2 13.12.2026 no reminder: X-Two"}));
+    EXPECT_EQ(LeftOutOf(read.left_out),
+              Lines{"2 13.12.2026 «X-Two» — часовой пояс «X-Two» (VTIMEZONE) не прочитан: в файле больше 100 частей "
+                    "часовых поясов (STANDARD, DAYLIGHT); время в нём взято как записано"});
+
+    // Onsets: 20 zones with summer time since the year 1 list 399,960 of
+    // them through 9999; the 21st zone used would pass 400,000.
+    std::string zones, events;
+    for (int z = 1; z <= 21; ++z) {
+        const std::string tzid = "X-" + std::to_string(z);
+        zones += Zone(tzid, Part("DAYLIGHT", "00010329T020000", "+0000", "+0100", "RRULE:FREQ=YEARLY;BYMONTH=3;BYDAY=-1SU\r\n") +
+                                Part("STANDARD", "00011025T030000", "+0100", "+0000",
+                                     "RRULE:FREQ=YEARLY;BYMONTH=10;BYDAY=-1SU\r\n"));
+        events += event(tzid);
+    }
+    const IcalReadResult many = Read(Cal(zones + events));
+    ASSERT_EQ(many.notes.size(), 21u);
+    EXPECT_EQ(AcknowledgedValue(many.notes[19].date), "14.12.2026");  // 23:00 UTC is 02:00 in Moscow
+    EXPECT_EQ(LeftOutOf(many.left_out),
+              Lines{"21 13.12.2026 «X-21» — часовой пояс «X-21» (VTIMEZONE) не прочитан: у часовых поясов файла больше "
+                    "400000 смен времени до 9999 года; время в нём взято как записано"});
+}
+
+// ------------------------------------------------------------------ bounds
+
+// n dates from the day given on, as a DATE list "yyyymmdd,yyyymmdd,...".
+std::string DateList(TDateTime first, int n) {
+    std::string list;
+    for (int i = 0; i < n; ++i) {
+        const DateParts p = SplitDate(first + i);
+        char text[16];
+        std::snprintf(text, sizeof text, "%s%04d%02d%02d", i ? "," : "", p.year, p.month, p.day);
+        list += text;
+    }
+    return list;
+}
+
+TEST_F(IcalImport, ReadsDatesUpToTheBoundsAndSaysWhatItLeftUnread) {
+    const std::string per_event =
+        "у события больше 1000 дополнительных и исключённых дат (RDATE, EXDATE): остальные не прочитаны";
+    const std::string per_file =
+        "в файле больше 10000 дополнительных и исключённых дат (RDATE, EXDATE): остальные не прочитаны";
+    const auto event = [](const std::string& lines) {
+        return Event("DTSTART;VALUE=DATE:19000101\r\nSUMMARY:x\r\n" + lines);
+    };
+    const struct {
+        const char* what;
+        std::string events;
+        std::size_t notes;
+        Lines left_out;
+    } cases[] = {
+        {"an event of 1000 values", event("RDATE;VALUE=DATE:" + DateList(D(2000, 1, 1), 600) + "\r\nEXDATE;VALUE=DATE:" +
+                                          DateList(D(2000, 1, 1), 400) + "\r\n"),
+         201, {}},
+        {"one more, in a line of its own",
+         event("RDATE;VALUE=DATE:" + DateList(D(2000, 1, 1), 1000) + "\r\nRDATE;VALUE=DATE:19990101\r\n"), 1001,
+         {"1 01.01.1900 «x» — " + per_event}},
+        // The exclusions past the bound are not read, and the dates they
+        // would take out stay.
+        {"exclusions past the bound", event("RDATE;VALUE=DATE:" + DateList(D(2000, 1, 1), 999) +
+                                            "\r\nEXDATE;VALUE=DATE:20000101,20000102\r\n"),
+         999, {"1 01.01.1900 «x» — " + per_event}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const IcalReadResult read = Read(Cal(c.events));
+        EXPECT_EQ(read.notes.size(), c.notes);
+        EXPECT_EQ(LeftOutOf(read.left_out), c.left_out);
+        EXPECT_EQ(read.shared.size(), 1u);  // one text for all the notes of the event
+    }
+
+    // The file: 10 events of 1000 values fill it; the 11th reads its start only.
+    std::string file;
+    for (int i = 0; i < 11; ++i) file += event("RDATE;VALUE=DATE:" + DateList(D(2000, 1, 1) + i * 1000, 1000) + "\r\n");
+    const IcalReadResult read = Read(Cal(file));
+    EXPECT_EQ(read.notes.size(), 10u * 1001 + 1);
+    EXPECT_EQ(LeftOutOf(read.left_out), Lines{"11 01.01.1900 «x» — " + per_file});
+    EXPECT_EQ(read.shared.size(), 11u);
+}
+
+TEST_F(IcalImport, ReadsEventsAlarmsAndTextUpToTheBounds) {
+    // Events: those past the bound are counted and said in one line.
+    std::string events;
+    for (std::size_t i = 0; i < kIcalMostEvents + 2; ++i) events += Event("DTSTART:20261213\r\nSUMMARY:x\r\n");
+    const IcalReadResult many = Read(Cal(events));
+    EXPECT_EQ(many.events, kIcalMostEvents + 2);
+    EXPECT_EQ(many.notes.size(), kIcalMostEvents);
+    ASSERT_FALSE(many.left_out.empty());
+    EXPECT_EQ(LeftOutOf({many.left_out.back()}),
+              Lines{"10001 Событие 10001 и следующие (2) — в файле больше 10000 событий: эти не прочитаны"});
+
+    // Alarms: ten are read, the earliest of them counts.
+    const auto alarms = [](int n) {
+        std::string lines;
+        for (int i = 1; i <= n; ++i) {
+            lines += "BEGIN:VALARM\r\nTRIGGER:-P" + std::to_string(i == n ? 30 : i) + "D\r\nEND:VALARM\r\n";
+        }
+        return lines;
+    };
+    const IcalReadResult ten = Read(Cal(Event("DTSTART:20261213\r\nSUMMARY:x\r\n" + alarms(10))));
+    EXPECT_EQ(ten.NoteOf(ten.notes.at(0)).remind_days, 30);
+    EXPECT_TRUE(ten.left_out.empty());
+    const IcalReadResult eleven = Read(Cal(Event("DTSTART:20261213\r\nSUMMARY:x\r\n" + alarms(11))));
+    EXPECT_EQ(eleven.NoteOf(eleven.notes.at(0)).remind_days, 10);
+    EXPECT_EQ(LeftOutOf(eleven.left_out),
+              Lines{"1 13.12.2026 «x» — у события больше 10 напоминаний (VALARM): остальные не прочитаны"});
+
+    // Text: cut at 255 characters, and at a blank the blank goes too;
+    // blanks alone after them cut nothing.
+    std::string most;
+    for (int i = 0; i < 255; ++i) most += "я";
+    const std::string cases[][2] = {
+        {most, most},
+        {most + " \\n\t ", most},
+        {most + "ж", most},
+        {std::string(254, 'x') + " y", std::string(254, 'x')},
+        {" \\n " + std::string(255, 'x') + " ", std::string(255, 'x')},
+    };
+    for (const auto& c : cases) {
+        const IcalReadResult read = Read(Cal(Event("DTSTART:20261213\r\nSUMMARY:" + c[0] + "\r\n")));
+        ASSERT_EQ(read.notes.size(), 1u);
+        EXPECT_EQ(read.TextOf(read.notes[0]), c[1]);
+        const bool cut = c[0].find_first_of("жy") != std::string::npos;
+        EXPECT_EQ(read.left_out.size(), cut ? 1u : 0u);
+        if (!read.left_out.empty()) EXPECT_EQ(read.left_out[0].why, "описание длиннее 255 символов: сокращено");
+    }
+}
+
+TEST_F(IcalImport, RefusesALineOfMoreParametersOrValuesThanTheBounds) {
+    const auto line = [](int params, int values) {
+        std::string text = "X-LINE";
+        for (int p = 0; p < params; ++p) {
+            text += ";X-P=a";
+            for (int v = 1; v < values; ++v) text += ",\"b\"";
+        }
+        return Cal(Event("DTSTART:20261213\r\nSUMMARY:x\r\n" + text + ":value\r\n"));
+    };
+    EXPECT_EQ(Read(line(100, 100)).notes.size(), 1u);
+    const struct {
+        std::string file;
+        const char* error;
+    } cases[] = {
+        {line(101, 1), "строка 8: в строке больше 100 параметров"},
+        {line(1, 101), "строка 8: у параметра больше 100 значений"},
+    };
+    for (const auto& c : cases) {
+        const IcalReadResult read = ReadIcal(c.file, kMoscow);
+        EXPECT_FALSE(read.is_icalendar);
+        EXPECT_EQ(read.error, c.error);
     }
 }
 
@@ -447,11 +794,65 @@ TEST_F(IcalImport, AddsNothingWhenTheNotesFileRefusesTheWrite) {
     EXPECT_EQ(ImportReportText(read, {}), "Добавлено заметок: 0.");
 }
 
+// Under a two-digit year 05.03.1926 and 05.03.2026 are both the section
+// [05.03.26]: the import never puts a note of one into the section of the
+// other, and says which dates the pattern cannot hold.
+TEST(IcalImportUnderATwoDigitYear, LeavesTheSectionsOfOtherCenturiesAsTheyAre) {
+    test::TableLocaleSource source = test::RussianLocale();
+    source.Set(LocaleItem::ShortDate, "dd.MM.yy");
+    test::ScopedLocale locale(source);
+    test::FixedClock clock(2026, 12, 14);  // two-digit years read as 1977 to 2076
+    test::ScopedClock use_clock(clock);
+
+    const std::string before =
+        "[05.03.26]\r\nText=Jubilee\r\nRemind=7\r\nYearly=1\r\n[17.11.30]\r\nText=Meeting\r\nRemind=30\r\n";
+    MemoryNotes notes(before);
+    std::string events;
+    for (const char* start : {"19000101", "19260305", "19301117", "19500615", "19751231"}) {
+        events += Event(std::string("DTSTART;VALUE=DATE:") + start + "\r\nSUMMARY:Old " + start + "\r\nRRULE:FREQ=YEARLY\r\n" +
+                        "BEGIN:VALARM\r\nTRIGGER:-P1D\r\nEND:VALARM\r\n");
+    }
+    events += Event("DTSTART;VALUE=DATE:20260305\r\nSUMMARY:New\r\n");
+    events += Event("DTSTART;VALUE=DATE:20261117\r\nSUMMARY:Storable\r\nRDATE;VALUE=DATE:19261118\r\n");
+    const IcalReadResult read = ReadIcal(Cal(events), kMoscow);
+    ASSERT_TRUE(read.is_icalendar);
+    const NotesImport import = AddImportedNotes(notes.store, read);
+
+    EXPECT_EQ(import.added, 1u);
+    EXPECT_EQ(notes.Bytes(), before + "[17.11.26]\r\nText=Storable\r\nRemind=\r\n");
+    const std::string why = "формат даты «dd.MM.yy» не различает века: заметку на ";
+    EXPECT_EQ(LeftOutOf(import.left_out), (Lines{
+                                               "1 01.01.00 «Old 19000101» — " + why + "01.01.1900 в нём не сохранить",
+                                               "2 05.03.26 «Old 19260305» — " + why + "05.03.1926 в нём не сохранить",
+                                               "3 17.11.30 «Old 19301117» — " + why + "17.11.1930 в нём не сохранить",
+                                               "4 15.06.50 «Old 19500615» — " + why + "15.06.1950 в нём не сохранить",
+                                               "5 31.12.75 «Old 19751231» — " + why + "31.12.1975 в нём не сохранить",
+                                               "6 05.03.26 «New» — на эту дату уже есть заметка",
+                                               "7 18.11.26 «Storable» — " + why + "18.11.1926 в нём не сохранить",
+                                           }));
+}
+
+// A pattern whose date text does not read back at all keeps nothing either,
+// and says why in those words.
+TEST(IcalImportUnderAPatternThatDoesNotReadBack, LeavesTheNotesOutAndSaysWhy) {
+    test::TableLocaleSource source = test::RussianLocale();
+    source.Set(LocaleItem::ShortDate, "dd MMM yyyy");
+    test::ScopedLocale locale(source);
+    MemoryNotes notes;
+    const IcalReadResult read = ReadIcal(Cal(Event("DTSTART;VALUE=DATE:20261213\r\nSUMMARY:x\r\n")), kMoscow);
+    const NotesImport import = AddImportedNotes(notes.store, read);
+    EXPECT_EQ(import.added, 0u);
+    EXPECT_FALSE(notes.Exists());
+    EXPECT_EQ(LeftOutOf(import.left_out),
+              Lines{"1 13 дек 2026 «x» — формат даты «dd MMM yyyy» пишет дату так, что она не читается обратно: "
+                    "заметку на 13.12.2026 в нём не сохранить"});
+}
+
 // ------------------------------------------------------------ round trip
 
 TEST_F(IcalImport, OurExportComesBackAsTheSameNotesAndKeys) {
     std::string long_text;
-    for (int i = 0; i < 12; ++i) long_text += "Длинное описание; с запятыми, ";
+    for (int i = 0; i < 8; ++i) long_text += "Длинное описание; с запятыми, ";  // 245 characters, within the bound
     long_text += "конец";
     const auto note = [](TDateTime date, std::string text, bool yearly, std::optional<int> remind) {
         Note n;

@@ -119,7 +119,7 @@ int Import(const std::filesystem::path& file) {
     const IcalReadResult read = ReadIcal(bytes, FixedUtcOffset(180));
     std::string out = "{\"is_icalendar\": " + std::string(read.is_icalendar ? "true" : "false") +
                       ", \"error\": " + Json(read.error) + ", \"notes\": [";
-    for (std::size_t i = 0; i < read.notes.size(); ++i) out += (i ? ", " : "") + NoteJson(read.notes[i].note);
+    for (std::size_t i = 0; i < read.notes.size(); ++i) out += (i ? ", " : "") + NoteJson(read.NoteOf(read.notes[i]));
     out += "], \"left_out\": [";
     for (std::size_t i = 0; i < read.left_out.size(); ++i) {
         out += (i ? ", " : "") + std::string("{\"event\": ") + std::to_string(read.left_out[i].event) +
