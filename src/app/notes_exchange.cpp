@@ -1,6 +1,9 @@
 #include "app/notes_exchange.h"
 
 #include <exception>
+#include <memory>
+#include <optional>
+#include <thread>
 #include <string>
 #include <vector>
 
@@ -11,7 +14,11 @@
 #include "notes/ini_file.h"
 #include "notes/note_record.h"
 #include "notes/notes_files.h"
+#include "app/import_progress.h"
 #include "platform/file_dialogs.h"
+#include "platform/time_zones.h"
+#include "ui/program_modal.h"
+#include "ui/window.h"
 #include "ui/message_box.h"
 
 namespace orv {
@@ -49,6 +56,114 @@ ClockReading UtcToLocalTime(const ClockReading& utc) {
         return utc;
     }
     return {local.wYear, local.wMonth, local.wDay, local.wHour, local.wMinute, local.wSecond, local.wMilliseconds};
+}
+
+// What an import came to: the file's reading, the calendar read from it
+// and the notes added, or what the notes file raised.
+struct ImportOutcome {
+    FileBytes::Status file = FileBytes::Status::kMissing;
+    IcalReadResult read;
+    NotesImport import;
+    std::exception_ptr error;
+};
+
+// The whole import but its boxes: reads the file and the calendar in it
+// and adds the notes. Touches no window, so it runs on a thread of its own.
+ImportOutcome Import(const FilePath& path, const FilePath& notes_path) {
+    ImportOutcome outcome;
+    try {
+        const FileBytes file = ReadFileBounded(path);
+        outcome.file = file.status;
+        if (file.status != FileBytes::Status::kRead) {
+            return outcome;
+        }
+        platform::SystemZones zones;
+        outcome.read = ReadIcal(file.bytes, &UtcToLocalTime,
+                                [&zones](const std::string& tzid, const ClockReading& local) {
+                                    return zones.ToUtc(tzid, local);
+                                });
+        if (outcome.read.is_icalendar) {
+            TIniFile store(notes_path);
+            outcome.import = AddImportedNotes(store, outcome.read);
+        }
+    } catch (...) {
+        outcome.error = std::current_exception();
+    }
+    return outcome;
+}
+
+// An event that is set when a worker is done, closed with its owner.
+class DoneEvent {
+public:
+    DoneEvent() : handle_(CreateEventW(nullptr, TRUE, FALSE, nullptr)) {}
+    ~DoneEvent() {
+        if (handle_ != nullptr) CloseHandle(handle_);
+    }
+    DoneEvent(const DoneEvent&) = delete;
+    DoneEvent& operator=(const DoneEvent&) = delete;
+    HANDLE Get() const { return handle_; }
+
+private:
+    HANDLE handle_;
+};
+
+// A file of many megabytes takes a good part of a second to read: the
+// import runs on a thread of its own while every window of the program is
+// disabled and keeps painting, and a window says that it is under way once
+// it has taken longer than a glance.
+ImportOutcome ImportOffTheWindowsThread(HWND owner, const FilePath& path, const FilePath& notes_path) {
+    constexpr DWORD kQuietMs = 150;
+    const ui::ProgramModalScope modal;
+    const DoneEvent done;
+    ImportOutcome outcome;
+    if (done.Get() == nullptr) {
+        return Import(path, notes_path);  // no event to wait for: here and now
+    }
+    std::thread worker([&] {
+        outcome = Import(path, notes_path);
+        SetEvent(done.Get());
+    });
+    std::unique_ptr<TImportProgress> progress;
+    const ULONGLONG started = GetTickCount64();
+    std::optional<WPARAM> quit;  // a WM_QUIT taken meanwhile, posted again after
+    for (;;) {
+        DWORD wait = INFINITE;
+        if (!progress) {
+            const ULONGLONG gone = GetTickCount64() - started;
+            wait = gone >= kQuietMs ? 0 : static_cast<DWORD>(kQuietMs - gone);
+        }
+        const HANDLE handle = done.Get();
+        const DWORD woke = MsgWaitForMultipleObjects(1, &handle, FALSE, wait, QS_ALLINPUT);
+        if (woke == WAIT_OBJECT_0) {
+            break;
+        }
+        if (woke == WAIT_TIMEOUT && !progress) {
+            const std::wstring& full = path;
+            progress = std::make_unique<TImportProgress>(owner, DisplayPath(full.substr(full.find_last_of(L"\\/") + 1)));
+            continue;
+        }
+        MSG msg;
+        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            if (msg.message == WM_QUIT) {
+                quit = msg.wParam;
+                continue;
+            }
+            if (!ui::Window::PreTranslateMessage(msg)) {
+                TranslateMessage(&msg);
+                DispatchMessageW(&msg);
+            }
+        }
+        if (woke == WAIT_FAILED) {
+            WaitForSingleObject(done.Get(), INFINITE);
+            break;
+        }
+    }
+    worker.join();
+    progress.reset();
+    if (quit) {
+        PostQuitMessage(static_cast<int>(*quit));
+    }
+    return outcome;
 }
 
 }  // namespace
@@ -103,8 +218,8 @@ bool ImportNotesFromIcal(HWND owner, const FilePath& notes_path) {
     if (!path) {
         return false;
     }
-    const FileBytes file = ReadFileBounded(*path);
-    switch (file.status) {
+    const ImportOutcome outcome = ImportOffTheWindowsThread(owner, *path, notes_path);
+    switch (outcome.file) {
     case FileBytes::Status::kRead:
         break;
     case FileBytes::Status::kTooLarge:
@@ -115,22 +230,22 @@ bool ImportNotesFromIcal(HWND owner, const FilePath& notes_path) {
         Tell("Не удалось прочитать файл " + DisplayPath(*path) + ".", ui::MessageKind::Error);
         return false;
     }
-    const IcalReadResult read = ReadIcal(file.bytes, &UtcToLocalTime);
-    if (!read.is_icalendar) {
-        Tell(ImportReportText(read, NotesImport{}), ui::MessageKind::Error);
+    if (!outcome.read.is_icalendar) {
+        Tell(ImportReportText(outcome.read, NotesImport{}), ui::MessageKind::Error);
         return false;
     }
-    NotesImport import;
-    try {
-        TIniFile store(notes_path);
-        import = AddImportedNotes(store, read);
-    } catch (const std::exception& e) {
-        ui::ShowException(e);
+    if (outcome.error) {
+        try {
+            std::rethrow_exception(outcome.error);
+        } catch (const std::exception& e) {
+            ui::ShowException(e);
+        }
         return false;
     }
-    Tell(ImportReportText(read, import), import.added > 0 || import.left_out.empty()
-                                             ? ui::MessageKind::Information
-                                             : ui::MessageKind::Warning);
+    const NotesImport& import = outcome.import;
+    Tell(ImportReportText(outcome.read, import), import.added > 0 || import.left_out.empty()
+                                                     ? ui::MessageKind::Information
+                                                     : ui::MessageKind::Warning);
     return import.added > 0;
 }
 

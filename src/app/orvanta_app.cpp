@@ -115,6 +115,12 @@ int OrvantaApp::Run() {
 }
 
 void OrvantaApp::SettingsChanged() {
+    if (importing_) {
+        // The import's thread writes dates in the present pattern: the
+        // settings are read again once it is done.
+        settings_changed_ = true;
+        return;
+    }
     const LocaleDateSettingsRecord before = LocaleDateSettings;
     platform::RereadLocaleDateSettings();
     if (LocaleDateSettings == before) {
@@ -147,7 +153,14 @@ void OrvantaApp::ExportNotes() {
 }
 
 void OrvantaApp::ImportNotes() {
-    if (ImportNotesFromIcal(main_->Handle(), notes_path_)) {
+    importing_ = true;
+    const bool added = ImportNotesFromIcal(main_->Handle(), notes_path_);
+    importing_ = false;
+    if (settings_changed_) {
+        settings_changed_ = false;
+        SettingsChanged();
+    }
+    if (added) {
         CheckReminders();
     }
 }

@@ -89,6 +89,10 @@ private:
     ui::ChildForm<TReminderForm> reminders_;
     // The sections of the notes the reminder window shows, line by line.
     std::vector<std::string> reminder_sections_;
+    // An import under way (its thread writes dates in the present pattern),
+    // and a change of the regional settings that came meanwhile.
+    bool importing_ = false;
+    bool settings_changed_ = false;
 };
 
 }  // namespace orv

@@ -2,7 +2,7 @@
 
 #include <windows.h>
 
-#include <cwctype>
+#include <iterator>
 #include <utility>
 
 #include "platform/text.h"
@@ -178,18 +178,17 @@ std::wstring WindowsZoneOfTzName(std::string_view tz_name) {
     return {};
 }
 
-std::optional<ClockReading> SystemZoneTimeToUtc(const std::string& tzid, const ClockReading& local) {
-    if (local.year < 1601 || local.year > 30827) {
-        return std::nullopt;
-    }
+namespace {
+
+std::optional<TIME_ZONE_INFORMATION> RulesOfTzid(const std::string& tzid, int year) {
     std::wstring key = WindowsZoneOfTzName(tzid);
     if (key.empty()) {
         key = Widen(tzid);  // a Windows key name, if the system has one of it
     }
-    const std::optional<TIME_ZONE_INFORMATION> rules = ZoneRules(key, local.year);
-    if (!rules) {
-        return std::nullopt;
-    }
+    return ZoneRules(key, year);
+}
+
+std::optional<ClockReading> ToUtcBy(const TIME_ZONE_INFORMATION& rules, const ClockReading& local) {
     SYSTEMTIME in{};
     in.wYear = static_cast<WORD>(local.year);
     in.wMonth = static_cast<WORD>(local.month);
@@ -198,10 +197,33 @@ std::optional<ClockReading> SystemZoneTimeToUtc(const std::string& tzid, const C
     in.wMinute = static_cast<WORD>(local.minute);
     in.wSecond = static_cast<WORD>(local.second);
     SYSTEMTIME utc{};
-    if (!TzSpecificLocalTimeToSystemTime(&*rules, &in, &utc)) {
+    if (!TzSpecificLocalTimeToSystemTime(&rules, &in, &utc)) {
         return std::nullopt;
     }
     return ClockReading{utc.wYear, utc.wMonth, utc.wDay, utc.wHour, utc.wMinute, utc.wSecond, 0};
+}
+
+bool InSystemRange(const ClockReading& local) { return local.year >= 1601 && local.year <= 30827; }
+
+}  // namespace
+
+std::optional<ClockReading> SystemZoneTimeToUtc(const std::string& tzid, const ClockReading& local) {
+    if (!InSystemRange(local)) {
+        return std::nullopt;
+    }
+    const std::optional<TIME_ZONE_INFORMATION> rules = RulesOfTzid(tzid, local.year);
+    return rules ? ToUtcBy(*rules, local) : std::nullopt;
+}
+
+std::optional<ClockReading> SystemZones::ToUtc(const std::string& tzid, const ClockReading& local) {
+    if (!InSystemRange(local)) {
+        return std::nullopt;
+    }
+    auto found = rules_.find({tzid, local.year});
+    if (found == rules_.end()) {
+        found = rules_.emplace(std::make_pair(tzid, local.year), RulesOfTzid(tzid, local.year)).first;
+    }
+    return found->second ? ToUtcBy(*found->second, local) : std::nullopt;
 }
 
 }  // namespace orv::platform

@@ -5,9 +5,13 @@
 // the year in question.
 #pragma once
 
+#include <windows.h>
+
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "dateengine/clock.h"
 
@@ -24,5 +28,15 @@ std::wstring WindowsZoneOfTzName(std::string_view tz_name);
 // A time a change to summer time skips, or one that comes twice in autumn,
 // is read as the system reads it.
 std::optional<ClockReading> SystemZoneTimeToUtc(const std::string& tzid, const ClockReading& local);
+
+// The same, with each zone's rules for a year looked up once: a calendar
+// file names the same zone for every time it holds.
+class SystemZones {
+public:
+    std::optional<ClockReading> ToUtc(const std::string& tzid, const ClockReading& local);
+
+private:
+    std::map<std::pair<std::string, int>, std::optional<TIME_ZONE_INFORMATION>> rules_;
+};
 
 }  // namespace orv::platform

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -406,6 +407,71 @@ TEST_F(ReminderTest, NotesGoToAnIcalendarFileAndComeBackIntoAnEmptyNotesFile) {
     TReminderForm* form = ShownReminders();
     ASSERT_NE(form, nullptr);
     EXPECT_EQ(form->Lines().size(), 3u);
+}
+
+// A file of many megabytes: the import runs off the window's thread. A
+// window says it is under way, every window of the program is disabled
+// meanwhile and still answers messages, and the notes come in as before.
+TEST_F(ReminderTest, ALongImportKeepsTheWindowsAnsweringAndSaysItIsUnderWay) {
+    const std::string none;
+    Start(&none);
+    // Some 60 MB, below the 64 MiB the program reads.
+    std::string ics = "BEGIN:VCALENDAR\r\nVERSION:2.0\r\n";
+    ics.reserve(62 * 1000 * 1000);
+    for (int i = 0; i < 3000; ++i) {
+        const TDateTime date = MakeDate(2027, 1, 1) + i;
+        const DateParts parts = SplitDate(date);
+        char day[16];
+        std::snprintf(day, sizeof day, "%04d%02d%02d", parts.year, parts.month, parts.day);
+        ics += "BEGIN:VEVENT\r\nDTSTART;VALUE=DATE:" + std::string(day) + "\r\nSUMMARY:Событие " +
+               std::to_string(i) + "\r\n";
+        // Lines nobody reads, as a calendar of another program has them.
+        for (int pad = 0; pad < 280; ++pad) ics += "X-PADDING:" + std::string(60, 'x') + "\r\n";
+        ics += "END:VEVENT\r\n";
+    }
+    ics += "END:VCALENDAR\r\n";
+    const std::filesystem::path file = program_->folder.path() / L"big.ics";
+    std::ofstream(file, std::ios::binary) << ics;
+
+    struct Seen {
+        std::atomic<bool> progress{false};
+        std::atomic<bool> main_disabled{false};
+        std::atomic<bool> answered_meanwhile{false};
+        std::atomic<bool> stop{false};
+    } seen;
+    const HWND main = program_->main->Handle();
+    std::thread watcher([&] {
+        while (!seen.stop && !seen.answered_meanwhile) {
+            const HWND progress = FindWindowW(L"TImportProgress", nullptr);
+            if (progress != nullptr && IsWindowVisible(progress)) {
+                seen.progress = true;
+                seen.main_disabled = IsWindowEnabled(main) == FALSE;
+                wchar_t caption[64] = {};
+                SendMessageW(main, WM_GETTEXT, 64, reinterpret_cast<LPARAM>(caption));
+                // Answered while the import is still under way.
+                if (IsWindow(progress) && IsWindowVisible(progress) && caption[0] != L'\0') {
+                    seen.answered_meanwhile = true;
+                }
+            }
+            Sleep(5);
+        }
+    });
+    {
+        FileDialogAnswerer answer(L"Импорт заметок из iCalendar", file.wstring());
+        test::Activate(main);
+        test::PressKey('I', test::kCtrl);
+        const bool box = test::PumpUntil([&] { return !answer.BoxText().empty(); }, 60000);
+        seen.stop = true;
+        watcher.join();
+        ASSERT_TRUE(box) << "no open dialog or no box after it";
+        EXPECT_EQ(answer.BoxText(), "Добавлено заметок: 3000.");
+    }
+    EXPECT_TRUE(seen.progress) << "no window said the import was under way";
+    EXPECT_TRUE(seen.main_disabled);
+    EXPECT_TRUE(seen.answered_meanwhile) << "the main window did not answer during the import";
+    EXPECT_EQ(FindWindowW(L"TImportProgress", nullptr), nullptr);
+    EXPECT_TRUE(IsWindowEnabled(main));
+    EXPECT_EQ(ReadNotes(TIniFile(program_->notes_path)).size(), 3000u);
 }
 
 }  // namespace
