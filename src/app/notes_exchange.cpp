@@ -39,25 +39,6 @@ TDateTime UtcNow() {
     return MakeDate(t.wYear, t.wMonth, t.wDay) + MakeTime(t.wHour, t.wMinute, t.wSecond, t.wMilliseconds);
 }
 
-// A UTC time of an event as the local date and time of this computer's
-// zone (its rules for that year); the time as it is where the system
-// cannot convert it (before 1601).
-ClockReading UtcToLocalTime(const ClockReading& utc) {
-    SYSTEMTIME in{};
-    in.wYear = static_cast<WORD>(utc.year);
-    in.wMonth = static_cast<WORD>(utc.month);
-    in.wDay = static_cast<WORD>(utc.day);
-    in.wHour = static_cast<WORD>(utc.hour);
-    in.wMinute = static_cast<WORD>(utc.minute);
-    in.wSecond = static_cast<WORD>(utc.second);
-    in.wMilliseconds = static_cast<WORD>(utc.millisecond);
-    SYSTEMTIME local{};
-    if (utc.year < 1601 || utc.year > 30827 || !SystemTimeToTzSpecificLocalTime(nullptr, &in, &local)) {
-        return utc;
-    }
-    return {local.wYear, local.wMonth, local.wDay, local.wHour, local.wMinute, local.wSecond, local.wMilliseconds};
-}
-
 // What an import came to: the file's reading, the calendar read from it
 // and the notes added, or what the notes file raised.
 struct ImportOutcome {
@@ -78,7 +59,7 @@ ImportOutcome Import(const FilePath& path, const FilePath& notes_path) {
             return outcome;
         }
         platform::SystemZones zones;
-        outcome.read = ReadIcal(file.bytes, &UtcToLocalTime,
+        outcome.read = ReadIcal(file.bytes, &platform::UtcToLocalTime,
                                 [&zones](const std::string& tzid, const ClockReading& local) {
                                     return zones.ToUtc(tzid, local);
                                 });

@@ -19,6 +19,20 @@ int Digits(std::string_view text) {
     return n;
 }
 
+// The note a section holds, for the date its name stands for.
+Note NoteOfSection(IniSection&& section, TDateTime date) {
+    Note note;
+    note.date = date;
+    note.text = section.Value(kNoteTextKey, "");
+    const IniEntry* remind = section.Find(kNoteRemindKey);
+    note.remind_days =
+        ReadRemindValue(remind != nullptr ? std::optional<std::string>(remind->value) : std::nullopt);
+    note.yearly = ReadYearlyValue(section.Value(kNoteYearlyKey, ""));
+    note.acknowledged = ReadAcknowledgedValue(section.Value(kNoteAcknowledgedKey, ""));
+    note.section = std::move(section.name);
+    return note;
+}
+
 }  // namespace
 
 std::optional<int> ReadRemindValue(const std::optional<std::string>& value) {
@@ -107,16 +121,7 @@ std::vector<Note> ReadNotes(const TIniFile& store) {
         } catch (const EConvertError&) {
             continue;  // not a note
         }
-        Note note;
-        note.date = date;
-        note.text = section.Value(kNoteTextKey, "");
-        const IniEntry* remind = section.Find(kNoteRemindKey);
-        note.remind_days = ReadRemindValue(remind != nullptr ? std::optional<std::string>(remind->value)
-                                                             : std::nullopt);
-        note.yearly = ReadYearlyValue(section.Value(kNoteYearlyKey, ""));
-        note.acknowledged = ReadAcknowledgedValue(section.Value(kNoteAcknowledgedKey, ""));
-        note.section = std::move(section.name);
-        notes.push_back(std::move(note));
+        notes.push_back(NoteOfSection(std::move(section), date));
     }
     return notes;
 }
@@ -174,20 +179,13 @@ std::optional<Note> StoredNoteAt(const TIniFile& store, TDateTime date) {
         if (IniNameKey(section.name) != wanted) {
             continue;
         }
-        Note note;
+        TDateTime read_as = date;
         try {
-            note.date = ParseDateText(section.name);
+            read_as = ParseDateText(section.name);
         } catch (const EConvertError&) {
-            note.date = date;
+            // a name that reads as no date: the note of the date asked for
         }
-        note.text = section.Value(kNoteTextKey, "");
-        const IniEntry* remind = section.Find(kNoteRemindKey);
-        note.remind_days = ReadRemindValue(remind != nullptr ? std::optional<std::string>(remind->value)
-                                                             : std::nullopt);
-        note.yearly = ReadYearlyValue(section.Value(kNoteYearlyKey, ""));
-        note.acknowledged = ReadAcknowledgedValue(section.Value(kNoteAcknowledgedKey, ""));
-        note.section = std::move(section.name);
-        return note;
+        return NoteOfSection(std::move(section), read_as);
     }
     return std::nullopt;
 }

@@ -188,24 +188,43 @@ std::optional<TIME_ZONE_INFORMATION> RulesOfTzid(const std::string& tzid, int ye
     return ZoneRules(key, year);
 }
 
+SYSTEMTIME SystemTimeOf(const ClockReading& time) {
+    SYSTEMTIME out{};
+    out.wYear = static_cast<WORD>(time.year);
+    out.wMonth = static_cast<WORD>(time.month);
+    out.wDay = static_cast<WORD>(time.day);
+    out.wHour = static_cast<WORD>(time.hour);
+    out.wMinute = static_cast<WORD>(time.minute);
+    out.wSecond = static_cast<WORD>(time.second);
+    out.wMilliseconds = static_cast<WORD>(time.millisecond);
+    return out;
+}
+
+ClockReading ClockReadingOf(const SYSTEMTIME& time) {
+    return {time.wYear, time.wMonth, time.wDay, time.wHour, time.wMinute, time.wSecond, time.wMilliseconds};
+}
+
 std::optional<ClockReading> ToUtcBy(const TIME_ZONE_INFORMATION& rules, const ClockReading& local) {
-    SYSTEMTIME in{};
-    in.wYear = static_cast<WORD>(local.year);
-    in.wMonth = static_cast<WORD>(local.month);
-    in.wDay = static_cast<WORD>(local.day);
-    in.wHour = static_cast<WORD>(local.hour);
-    in.wMinute = static_cast<WORD>(local.minute);
-    in.wSecond = static_cast<WORD>(local.second);
+    const SYSTEMTIME in = SystemTimeOf(local);
     SYSTEMTIME utc{};
     if (!TzSpecificLocalTimeToSystemTime(&rules, &in, &utc)) {
         return std::nullopt;
     }
-    return ClockReading{utc.wYear, utc.wMonth, utc.wDay, utc.wHour, utc.wMinute, utc.wSecond, 0};
+    return ClockReadingOf(utc);
 }
 
 bool InSystemRange(const ClockReading& local) { return local.year >= 1601 && local.year <= 30827; }
 
 }  // namespace
+
+ClockReading UtcToLocalTime(const ClockReading& utc) {
+    const SYSTEMTIME in = SystemTimeOf(utc);
+    SYSTEMTIME local{};
+    if (!InSystemRange(utc) || !SystemTimeToTzSpecificLocalTime(nullptr, &in, &local)) {
+        return utc;
+    }
+    return ClockReadingOf(local);
+}
 
 std::optional<ClockReading> SystemZoneTimeToUtc(const std::string& tzid, const ClockReading& local) {
     if (!InSystemRange(local)) {

@@ -17,6 +17,11 @@
 
 namespace orv::platform {
 
+// A UTC time as the local date and time of this computer's zone (its rules
+// for that year); the time as it is where the system cannot convert it
+// (before 1601).
+ClockReading UtcToLocalTime(const ClockReading& utc);
+
 // The Windows key name of a zone of the tz database ("Europe/Moscow" gives
 // "Russian Standard Time"), matched whatever the letter case; empty for a
 // name the table does not hold.
