@@ -191,6 +191,26 @@ private:
     DWORD pid_ = 0;
 };
 
+using NameList = std::vector<std::wstring>;
+
+// Everything in a folder but "." and "..", sorted.
+NameList ListingOf(const std::wstring& folder) {
+    NameList names;
+    WIN32_FIND_DATAW found;
+    const HANDLE search = FindFirstFileW((folder + L"\\*").c_str(), &found);
+    if (search != INVALID_HANDLE_VALUE) {
+        do {
+            const std::wstring name = found.cFileName;
+            if (name != L"." && name != L"..") {
+                names.push_back(name);
+            }
+        } while (FindNextFileW(search, &found));
+        FindClose(search);
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
 class NotesFilesTest : public testing::Test {
 protected:
     void SetUp() override {
@@ -209,28 +229,12 @@ protected:
 
     // Everything in the folder, by name, sorted; a temporary file left
     // behind shows here.
-    std::vector<std::wstring> Listing() const {
-        std::vector<std::wstring> names;
-        WIN32_FIND_DATAW found;
-        const HANDLE search = FindFirstFileW((folder_ + L"\\*").c_str(), &found);
-        if (search != INVALID_HANDLE_VALUE) {
-            do {
-                const std::wstring name = found.cFileName;
-                if (name != L"." && name != L"..") {
-                    names.push_back(name);
-                }
-            } while (FindNextFileW(search, &found));
-            FindClose(search);
-        }
-        std::sort(names.begin(), names.end());
-        return names;
-    }
+    std::vector<std::wstring> Listing() const { return ListingOf(folder_); }
 
     NotesFiles& files_ = SystemNotesFiles();
     std::wstring folder_;
 };
 
-using NameList = std::vector<std::wstring>;
 
 // ---- Replace writes exactly the bytes given ----
 
@@ -290,24 +294,6 @@ TEST_F(NotesFilesTest, ReplaceKeepsAHiddenOrSystemFileSo) {
 }
 
 // ---- Links and access lists: the file the user has stays what it is ----
-
-// Everything in a folder but "." and "..", sorted.
-NameList ListingOf(const std::wstring& folder) {
-    NameList names;
-    WIN32_FIND_DATAW found;
-    const HANDLE search = FindFirstFileW((folder + L"\\*").c_str(), &found);
-    if (search != INVALID_HANDLE_VALUE) {
-        do {
-            const std::wstring name = found.cFileName;
-            if (name != L"." && name != L"..") {
-                names.push_back(name);
-            }
-        } while (FindNextFileW(search, &found));
-        FindClose(search);
-    }
-    std::sort(names.begin(), names.end());
-    return names;
-}
 
 bool IsLink(const std::wstring& path) {
     const DWORD attributes = GetFileAttributesW(path.c_str());
