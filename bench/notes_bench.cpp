@@ -95,9 +95,9 @@ void BM_ListNotesAndReadOne(benchmark::State& state) {
     std::size_t i = 0;
     for (auto _ : state) {
         ini.GetSectionNames(list);
-        benchmark::DoNotOptimize(ini.GetValue(list[i++ * 7919 % list.size()], "Text", ""));
+        benchmark::DoNotOptimize(ini.GetValue(list[i++ * 7919 % list.Count()], "Text", ""));
     }
-    if (list.size() != kNotes) state.SkipWithError("wrong number of notes");
+    if (list.Count() != kNotes) state.SkipWithError("wrong number of notes");
 }
 BENCHMARK(BM_ListNotesAndReadOne)->UseRealTime()->Unit(benchmark::kMicrosecond);
 
@@ -106,7 +106,7 @@ void BM_ListNotes(benchmark::State& state) {
     SectionNames list;
     for (auto _ : state) {
         ini.GetSectionNames(list);
-        benchmark::DoNotOptimize(list.size());
+        benchmark::DoNotOptimize(list.Count());
     }
 }
 BENCHMARK(BM_ListNotes)->UseRealTime()->Unit(benchmark::kMicrosecond);
@@ -126,7 +126,8 @@ void BM_ListNotesAndReadAll(benchmark::State& state) {
     SectionNames list;
     for (auto _ : state) {
         ini.GetSectionNames(list);
-        for (const std::string& date : list) {
+        for (std::size_t i = 0; i < list.Count(); ++i) {
+            const std::string date = list[i];
             benchmark::DoNotOptimize(ini.GetValue(date, "Text", ""));
         }
     }

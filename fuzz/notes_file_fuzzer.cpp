@@ -280,12 +280,12 @@ std::size_t GroupEnd(const RulesFile& rules, std::size_t first, std::size_t coun
 template <class Where>
 void CheckSectionList(Store& store, const RulesFile& rules, const Where& where) {
     SectionNames list;
-    list.push_back("left over");
+    list.Add("left over");
     store.ini().GetSectionNames(list);
-    FUZZ_CHECK(list.size() == rules.sections().size(),
-               where() + ": " + std::to_string(list.size()) + " sections listed, the rules find " +
+    FUZZ_CHECK(list.Count() == rules.sections().size(),
+               where() + ": " + std::to_string(list.Count()) + " sections listed, the rules find " +
                    std::to_string(rules.sections().size()));
-    for (std::size_t i = 0; i < list.size(); ++i) {
+    for (std::size_t i = 0; i < list.Count(); ++i) {
         FUZZ_CHECK(list[i] == Utf8(rules.sections()[i].name),
                    where() + ": section " + std::to_string(i) + " listed as " + Shown(list[i]));
     }
@@ -367,8 +367,8 @@ void CheckRoundTrip(const RulesFile& rules, std::size_t first, std::size_t count
     FUZZ_CHECK(bytes == expected_bytes, of() + " wrote " + Shown(bytes));
     SectionNames list;
     fresh.ini().GetSectionNames(list);
-    FUZZ_CHECK(list == expected_list, of() + ": the sections differ");
-    for (std::size_t i = 0; i < list.size(); ++i) {
+    FUZZ_CHECK(list.ToVector() == expected_list, of() + ": the sections differ");
+    for (std::size_t i = 0; i < list.Count(); ++i) {
         const std::string value = fresh.ini().GetValue(list[i], "Text", kMissing);
         FUZZ_CHECK(value == expected_values[i],
                    of() + ": [" + Shown(list[i]) + "] reads " + Shown(value) + ", not " + Shown(expected_values[i]));

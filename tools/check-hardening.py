@@ -107,19 +107,24 @@ class PeFile:
         start = self.offset(rva)
         return self.data[start:self.data.index(b"\0", start)].decode("ascii", "replace")
 
-    def imported_dlls(self):
-        rva, size = self.directory(IMPORT_DIRECTORY)
-        names = []
+    def directory_entries(self, index, layout):
+        """The records of a data directory that is a table of fixed-size
+        records ended by one of zeros (the imports, the delay-loads), each
+        unpacked by its struct layout."""
+        rva, size = self.directory(index)
         if rva == 0 or size == 0:
-            return names
-        entry = self.offset(rva)
+            return
+        at = self.offset(rva)
+        step = struct.calcsize(layout)
         while True:
-            fields = struct.unpack_from("<IIIII", self.data, entry)
+            fields = struct.unpack_from(layout, self.data, at)
             if not any(fields):
-                break
-            names.append(self.text_at(fields[3]))
-            entry += 20
-        return names
+                return
+            yield fields
+            at += step
+
+    def imported_dlls(self):
+        return [self.text_at(fields[3]) for fields in self.directory_entries(IMPORT_DIRECTORY, "<5I")]
 
     def symbols(self):
         """The names in the COFF symbol table, leading underscores removed."""

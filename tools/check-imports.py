@@ -20,9 +20,9 @@ each fault:
   - an import by ordinal, whose function cannot be told.
 Each program's imported DLLs are printed with the verdict.
 """
-import importlib.util
 import os
 import re
+import runpy
 import struct
 import sys
 
@@ -52,10 +52,7 @@ FORWARDERS = [
 def load_pe_reader():
     """The PE reader of check-hardening.py beside this file."""
     path = os.path.join(os.path.dirname(os.path.abspath(__file__)), "check-hardening.py")
-    spec = importlib.util.spec_from_file_location("check_hardening", path)
-    module = importlib.util.module_from_spec(spec)
-    spec.loader.exec_module(module)
-    return module.PeFile
+    return runpy.run_path(path, run_name="check_hardening")["PeFile"]
 
 
 PeFile = load_pe_reader()
@@ -79,33 +76,15 @@ def thunk_names(pe, table_rva):
 
 
 def imports_of(pe):
-    """[(DLL, [functions])] of the import directory."""
-    rva, size = pe.directory(IMPORT_DIRECTORY)
-    found = []
-    if rva == 0 or size == 0:
-        return found
-    entry = pe.offset(rva)
-    while True:
-        lookup, _, _, name, address = struct.unpack_from("<IIIII", pe.data, entry)
-        if not (lookup or name or address):
-            return found
-        found.append((pe.text_at(name), thunk_names(pe, lookup or address)))
-        entry += 20
+    """[(DLL, [functions])] of the import directory: each record's name and
+    its name table (or, where a linker left none, its address table)."""
+    return [(pe.text_at(f[3]), thunk_names(pe, f[0] or f[4]))
+            for f in pe.directory_entries(IMPORT_DIRECTORY, "<5I")]
 
 
 def delay_imports_of(pe):
     """[(DLL, [functions])] of the delay-load directory (addresses are RVAs)."""
-    rva, size = pe.directory(DELAY_IMPORT_DIRECTORY)
-    found = []
-    if rva == 0 or size == 0:
-        return found
-    entry = pe.offset(rva)
-    while True:
-        fields = struct.unpack_from("<8I", pe.data, entry)
-        if not any(fields):
-            return found
-        found.append((pe.text_at(fields[1]), thunk_names(pe, fields[4])))
-        entry += 32
+    return [(pe.text_at(f[1]), thunk_names(pe, f[4])) for f in pe.directory_entries(DELAY_IMPORT_DIRECTORY, "<8I")]
 
 
 def allowed(dll):

@@ -407,7 +407,7 @@ NoteTextValue NoteTextOf(std::string_view value) {
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
-int Number(std::string_view digits) {
+int ValueOfDigits(std::string_view digits) {
     int n = 0;
     for (const char c : digits) n = n * 10 + (c - '0');
     return n;
@@ -423,7 +423,7 @@ std::optional<int> SmallNumber(std::string_view text) {
     if (text.empty() || text.size() > 4 || !std::all_of(text.begin(), text.end(), IsDigit)) {
         return std::nullopt;
     }
-    return sign * Number(text);
+    return sign * ValueOfDigits(text);
 }
 
 // Calls take(piece) for each piece of a list, at most most of them.
@@ -450,9 +450,9 @@ bool ParseDateTime(std::string_view text, DateTimeValue& out) {
     if (text.size() < 8 || !std::all_of(text.begin(), text.begin() + 8, IsDigit)) {
         return false;
     }
-    out.year = Number(text.substr(0, 4));
-    out.month = Number(text.substr(4, 2));
-    out.day = Number(text.substr(6, 2));
+    out.year = ValueOfDigits(text.substr(0, 4));
+    out.month = ValueOfDigits(text.substr(4, 2));
+    out.day = ValueOfDigits(text.substr(6, 2));
     text.remove_prefix(8);
     if (text.empty()) {
         return true;
@@ -461,9 +461,9 @@ bool ParseDateTime(std::string_view text, DateTimeValue& out) {
         return false;
     }
     out.has_time = true;
-    out.hour = Number(text.substr(1, 2));
-    out.minute = Number(text.substr(3, 2));
-    out.second = Number(text.substr(5, 2));
+    out.hour = ValueOfDigits(text.substr(1, 2));
+    out.minute = ValueOfDigits(text.substr(3, 2));
+    out.second = ValueOfDigits(text.substr(5, 2));
     text.remove_prefix(7);
     if (!text.empty() && Upper(text[0]) == 'Z') {
         out.utc = true;
@@ -580,8 +580,8 @@ std::optional<std::int64_t> ParseOffset(std::string_view text) {
         !std::all_of(text.begin() + 1, text.end(), IsDigit)) {
         return std::nullopt;
     }
-    const int hours = Number(text.substr(1, 2)), minutes = Number(text.substr(3, 2));
-    const int seconds = text.size() == 7 ? Number(text.substr(5, 2)) : 0;
+    const int hours = ValueOfDigits(text.substr(1, 2)), minutes = ValueOfDigits(text.substr(3, 2));
+    const int seconds = text.size() == 7 ? ValueOfDigits(text.substr(5, 2)) : 0;
     if (hours > 23 || minutes > 59 || seconds > 59) {
         return std::nullopt;
     }
@@ -1050,13 +1050,13 @@ bool EventReader::IsYearly(const Event& e, const DateParts& start) {
             plain = plain && (value == "1" || value == "01");
         } else if (name == "BYMONTH") {
             plain = plain && !value.empty() && std::all_of(value.begin(), value.end(), IsDigit) &&
-                    value.size() <= 2 && Number(value) == start.month;
+                    value.size() <= 2 && ValueOfDigits(value) == start.month;
         } else if (name == "BYMONTHDAY") {
             const bool last_day = value == "-1" && start.day == MonthLength(start.year, start.month) &&
                                   !(start.month == 2 && start.day == 28);
             plain = plain && (last_day || (!value.empty() && value.size() <= 2 &&
                                            std::all_of(value.begin(), value.end(), IsDigit) &&
-                                           Number(value) == start.day));
+                                           ValueOfDigits(value) == start.day));
         } else if (name == "COUNT") {
             ends = true;
             single = single || value == "1";

@@ -352,35 +352,43 @@ struct KeySearch {
     bool insert_needs_break = false;
 };
 
+// Walks to the first section line of the name and completes it (its end and
+// break); false when the file has none.
+bool ToSection(Lines& lines, std::string_view folded_section, Line& line) {
+    std::string_view name;
+    while (lines.NextSection(line, name)) {
+        if (EqualsFolded(name, folded_section)) {
+            lines.FinishSectionLine(line);
+            return true;
+        }
+    }
+    return false;
+}
+
 KeySearch FindKey(Lines& lines, std::string_view folded_section, std::string_view folded_key) {
     KeySearch search;
     Line line;
-    std::string_view name;
-    while (lines.NextSection(line, name)) {
-        if (!EqualsFolded(name, folded_section)) {
-            continue;
+    if (!ToSection(lines, folded_section, line)) {
+        return search;
+    }
+    search.found_section = true;
+    search.insert_at = line.next;
+    search.insert_needs_break = !line.HasBreak();
+    Entry entry;
+    while (lines.Next(line)) {
+        const LineKind kind = lines.KindOf(line, entry);
+        if (kind == LineKind::kSection) {
+            break;
         }
-        lines.FinishSectionLine(line);
-        search.found_section = true;
-        search.insert_at = line.next;
-        search.insert_needs_break = !line.HasBreak();
-        Entry entry;
-        while (lines.Next(line)) {
-            const LineKind kind = lines.KindOf(line, entry);
-            if (kind == LineKind::kSection) {
-                break;
-            }
-            if (kind == LineKind::kEntry && EqualsFolded(entry.key, folded_key)) {
-                search.entry_line = line;
-                search.entry = entry;
-                break;
-            }
-            if (!lines.IsBlankLine(line)) {
-                search.insert_at = line.next;
-                search.insert_needs_break = !line.HasBreak();
-            }
+        if (kind == LineKind::kEntry && EqualsFolded(entry.key, folded_key)) {
+            search.entry_line = line;
+            search.entry = entry;
+            break;
         }
-        break;
+        if (!lines.IsBlankLine(line)) {
+            search.insert_at = line.next;
+            search.insert_needs_break = !line.HasBreak();
+        }
     }
     return search;
 }
@@ -421,36 +429,32 @@ std::string WithValue(std::string_view bytes, std::string_view section_bytes, st
 std::optional<std::string> WithoutKey(std::string_view bytes, std::string_view section_bytes,
                                       std::string_view key_bytes) {
     Lines lines(bytes);
-    const std::string folded_section = Folded(section_bytes);
-    const std::string folded_key = Folded(key_bytes);
     Line line;
-    std::string_view name;
-    while (lines.NextSection(line, name)) {
-        if (!EqualsFolded(name, folded_section)) {
-            continue;
-        }
-        lines.FinishSectionLine(line);
-        std::string out;
-        std::size_t kept_from = 0;
-        Entry entry;
-        while (lines.Next(line)) {
-            const LineKind kind = lines.KindOf(line, entry);
-            if (kind == LineKind::kSection) {
-                break;
-            }
-            if (kind == LineKind::kEntry && EqualsFolded(entry.key, folded_key)) {
-                if (out.empty()) out.reserve(bytes.size());
-                out.append(bytes.substr(kept_from, line.begin - kept_from));
-                kept_from = line.next;
-            }
-        }
-        if (kept_from == 0) {
-            return std::nullopt;
-        }
-        out.append(bytes.substr(kept_from));
-        return out;
+    if (!ToSection(lines, Folded(section_bytes), line)) {
+        return std::nullopt;
     }
-    return std::nullopt;
+    const std::string folded_key = Folded(key_bytes);
+    std::string out;
+    std::size_t kept_from = 0;  // start of the bytes not yet copied
+    bool removed = false;
+    Entry entry;
+    while (lines.Next(line)) {
+        const LineKind kind = lines.KindOf(line, entry);
+        if (kind == LineKind::kSection) {
+            break;
+        }
+        if (kind == LineKind::kEntry && EqualsFolded(entry.key, folded_key)) {
+            if (!removed) out.reserve(bytes.size());
+            out.append(bytes.substr(kept_from, line.begin - kept_from));
+            kept_from = line.next;
+            removed = true;
+        }
+    }
+    if (!removed) {
+        return std::nullopt;
+    }
+    out.append(bytes.substr(kept_from));
+    return out;
 }
 
 // The name of a section line: up to the first ']' or the end of the line,
@@ -492,23 +496,13 @@ FileBytes TIniFile::ReadFile() const {
 
 std::vector<std::string> SectionNames::ToVector() const {
     std::vector<std::string> names;
-    names.reserve(size());
-    for (std::size_t i = 0; i < size(); ++i) names.emplace_back(View(i));
+    names.reserve(Count());
+    for (std::size_t i = 0; i < Count(); ++i) names.emplace_back(View(i));
     return names;
 }
 
-bool SectionNames::operator==(const std::vector<std::string>& names) const {
-    if (names.size() != size()) {
-        return false;
-    }
-    for (std::size_t i = 0; i < size(); ++i) {
-        if (View(i) != names[i]) return false;
-    }
-    return true;
-}
-
 void TIniFile::GetSectionNames(SectionNames& list) const {
-    list.clear();
+    list.Clear();
     const FileBytes file = ReadFile();
     if (!file.Read()) {
         return;
@@ -523,13 +517,13 @@ void TIniFile::GetSectionNames(SectionNames& list) const {
         ++count;
         bytes += name.size();
     }
-    list.reserve(count, bytes);
+    list.Reserve(count, bytes);
     Lines lines(file.bytes);
     while (lines.NextSection(line, name)) {
         if (IsAscii(name)) {
-            list.push_back(name);
+            list.Add(name);
         } else {
-            list.push_back(Cp1251ToUtf8(name));
+            list.Add(Cp1251ToUtf8(name));
         }
     }
 }
@@ -625,21 +619,19 @@ void TIniFile::SetValues(const std::vector<IniValue>& values) {
     }
     std::string out = std::move(current.bytes);
     bool changed = false;
-    // A removal in the file's text; one that finds nothing changes nothing.
-    const auto remove_from_file = [&](const Change& c) {
-        if (std::optional<std::string> without = WithoutKey(out, c.section, c.key)) {
+    // A change in the file's text; a removal that finds nothing changes
+    // nothing.
+    const auto change_in_file = [&](const Change& c) {
+        if (!c.remove) {
+            out = WithValue(out, c.section, c.key, c.value);
+            changed = true;
+        } else if (std::optional<std::string> without = WithoutKey(out, c.section, c.key)) {
             out = std::move(*without);
             changed = true;
         }
     };
     if (changes.size() == 1) {  // SetValue: one pass over the file, as before batches
-        const Change& c = changes.front();
-        if (c.remove) {
-            remove_from_file(c);
-        } else {
-            out = WithValue(out, c.section, c.key, c.value);
-            changed = true;
-        }
+        change_in_file(changes.front());
         changes.clear();
     }
 
@@ -668,12 +660,7 @@ void TIniFile::SetValues(const std::vector<IniValue>& values) {
     for (Change& c : changes) {
         std::string folded = Folded(c.section);
         if (in_file.count(folded) != 0) {
-            if (c.remove) {
-                remove_from_file(c);
-            } else {
-                out = WithValue(out, c.section, c.key, c.value);
-                changed = true;
-            }
+            change_in_file(c);
             continue;
         }
         std::string folded_key = Folded(c.key);

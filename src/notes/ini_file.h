@@ -84,51 +84,28 @@ inline constexpr char kIniFileCharsetMessage[] =
 // (a name is at least the two bytes of "[" and a line break in the file).
 class SectionNames {
 public:
-    std::size_t size() const { return ends_.size(); }
-    bool empty() const { return ends_.empty(); }
+    std::size_t Count() const { return ends_.size(); }
     std::string_view View(std::size_t i) const {
         const std::size_t begin = i == 0 ? 0 : ends_[i - 1];
         return std::string_view(text_).substr(begin, ends_[i] - begin);
     }
     std::string operator[](std::size_t i) const { return std::string(View(i)); }
-    void clear() {
-        text_.clear();
-        ends_.clear();
-    }
-    void reserve(std::size_t names, std::size_t bytes) {
-        ends_.reserve(names);
-        text_.reserve(bytes);
-    }
-    void push_back(std::string_view name) {
-        text_.append(name);
-        ends_.push_back(static_cast<std::uint32_t>(text_.size()));
-    }
     std::vector<std::string> ToVector() const;
     // The bytes the list holds for its names and where they end.
     std::size_t Footprint() const { return text_.capacity() + ends_.capacity() * sizeof(std::uint32_t); }
-    bool operator==(const std::vector<std::string>& names) const;
 
-    // The names in order, each as a std::string.
-    class const_iterator {
-    public:
-        using value_type = std::string;
-        using difference_type = std::ptrdiff_t;
-        const_iterator(const SectionNames* names, std::size_t i) : names_(names), i_(i) {}
-        std::string operator*() const { return (*names_)[i_]; }
-        const_iterator& operator++() {
-            ++i_;
-            return *this;
-        }
-        bool operator==(const const_iterator& other) const { return i_ == other.i_; }
-
-    private:
-        const SectionNames* names_;
-        std::size_t i_;
-    };
-    using iterator = const_iterator;
-    using value_type = std::string;
-    const_iterator begin() const { return {this, 0}; }
-    const_iterator end() const { return {this, size()}; }
+    void Clear() {
+        text_.clear();
+        ends_.clear();
+    }
+    void Reserve(std::size_t names, std::size_t bytes) {
+        ends_.reserve(names);
+        text_.reserve(bytes);
+    }
+    void Add(std::string_view name) {
+        text_.append(name);
+        ends_.push_back(static_cast<std::uint32_t>(text_.size()));
+    }
 
 private:
     std::string text_;

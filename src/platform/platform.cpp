@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "platform/clock_reading.h"
 #include "platform/text.h"
 
 namespace orv::platform {
@@ -27,15 +28,7 @@ static_assert(static_cast<LCTYPE>(LocaleItem::AbbrevMonthName1 + 11) == LOCALE_S
 ClockReading Win32Clock::Read() const {
     SYSTEMTIME st;
     GetLocalTime(&st);
-    ClockReading r;
-    r.year = st.wYear;
-    r.month = st.wMonth;
-    r.day = st.wDay;
-    r.hour = st.wHour;
-    r.minute = st.wMinute;
-    r.second = st.wSecond;
-    r.millisecond = st.wMilliseconds;
-    return r;
+    return ToClockReading(st);
 }
 
 std::optional<std::string> Win32Locale::Query(LocaleItem item, int room) const {

@@ -7,13 +7,14 @@
 // program's imports, before the program's first line runs and searching the
 // program's own folder first: a cryptbase.dll put beside the program would
 // run at every start. So nothing here is imported; the function comes from
-// cryptbase.dll of the system folder, named by its full path, or, where the
-// system folder has no such file (older systems, Wine), from advapi32.dll of
-// the system folder, which then holds the function itself.
+// cryptbase.dll of the system folder (LoadSystemLibrary), or, where the
+// system folder has no such file (older systems, Wine), from advapi32.dll,
+// which then holds the function itself.
 //
 // Safe before any other code of the program runs (the stack guard is set
 // with it from the first constructor, before the DLL search is restricted):
-// it needs no constructor of its own and searches no folder.
+// it needs no constructor of its own and loads from the system folder only,
+// whatever the search.
 #pragma once
 
 namespace orv::platform {

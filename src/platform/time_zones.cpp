@@ -5,6 +5,7 @@
 #include <iterator>
 #include <utility>
 
+#include "platform/clock_reading.h"
 #include "platform/text.h"
 
 namespace orv::platform {
@@ -188,29 +189,13 @@ std::optional<TIME_ZONE_INFORMATION> RulesOfTzid(const std::string& tzid, int ye
     return ZoneRules(key, year);
 }
 
-SYSTEMTIME SystemTimeOf(const ClockReading& time) {
-    SYSTEMTIME out{};
-    out.wYear = static_cast<WORD>(time.year);
-    out.wMonth = static_cast<WORD>(time.month);
-    out.wDay = static_cast<WORD>(time.day);
-    out.wHour = static_cast<WORD>(time.hour);
-    out.wMinute = static_cast<WORD>(time.minute);
-    out.wSecond = static_cast<WORD>(time.second);
-    out.wMilliseconds = static_cast<WORD>(time.millisecond);
-    return out;
-}
-
-ClockReading ClockReadingOf(const SYSTEMTIME& time) {
-    return {time.wYear, time.wMonth, time.wDay, time.wHour, time.wMinute, time.wSecond, time.wMilliseconds};
-}
-
 std::optional<ClockReading> ToUtcBy(const TIME_ZONE_INFORMATION& rules, const ClockReading& local) {
-    const SYSTEMTIME in = SystemTimeOf(local);
+    const SYSTEMTIME in = ToSystemTime(local);
     SYSTEMTIME utc{};
     if (!TzSpecificLocalTimeToSystemTime(&rules, &in, &utc)) {
         return std::nullopt;
     }
-    return ClockReadingOf(utc);
+    return ToClockReading(utc);
 }
 
 bool InSystemRange(const ClockReading& local) { return local.year >= 1601 && local.year <= 30827; }
@@ -218,12 +203,12 @@ bool InSystemRange(const ClockReading& local) { return local.year >= 1601 && loc
 }  // namespace
 
 ClockReading UtcToLocalTime(const ClockReading& utc) {
-    const SYSTEMTIME in = SystemTimeOf(utc);
+    const SYSTEMTIME in = ToSystemTime(utc);
     SYSTEMTIME local{};
     if (!InSystemRange(utc) || !SystemTimeToTzSpecificLocalTime(nullptr, &in, &local)) {
         return utc;
     }
-    return ClockReadingOf(local);
+    return ToClockReading(local);
 }
 
 std::optional<ClockReading> SystemZoneTimeToUtc(const std::string& tzid, const ClockReading& local) {

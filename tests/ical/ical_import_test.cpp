@@ -705,7 +705,9 @@ TEST_F(IcalImport, ReadsEventsAlarmsAndTextUpToTheBounds) {
         EXPECT_EQ(read.TextOf(read.notes[0]), c[1]);
         const bool cut = c[0].find_first_of("жy") != std::string::npos;
         EXPECT_EQ(read.left_out.size(), cut ? 1u : 0u);
-        if (!read.left_out.empty()) EXPECT_EQ(read.left_out[0].why, "описание длиннее 255 символов: сокращено");
+        if (!read.left_out.empty()) {
+            EXPECT_EQ(read.left_out[0].why, "описание длиннее 255 символов: сокращено");
+        }
     }
 }
 

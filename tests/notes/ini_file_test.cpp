@@ -85,7 +85,7 @@ protected:
 
     std::vector<std::string> Sections() const {
         SectionNames list;
-        list.push_back("left over");
+        list.Add("left over");
         ini_.GetSectionNames(list);
         return list.ToVector();
     }
@@ -766,7 +766,7 @@ TEST(IniFileSectionList, TakesMemoryInProportionToTheFile) {
     test::MemoryNotes notes(bytes);
     SectionNames list;
     notes.store.GetSectionNames(list);
-    ASSERT_EQ(list.size(), kLines);
+    ASSERT_EQ(list.Count(), kLines);
     EXPECT_EQ(list[0], "");
     EXPECT_EQ(list[1], "ab");
     EXPECT_EQ(list.View(kLines - 1), "ab");
