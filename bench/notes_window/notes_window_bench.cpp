@@ -182,7 +182,9 @@ int wmain(int argc, wchar_t** argv) {
     double first_open = 0;
     std::vector<double> notes_window, system_list, our_list;
     {
-        OrvantaApp program(notes_path);
+        platform::DataFolder data;
+        data.folder = data.program_folder = folder.wstring() + L"\\";
+        OrvantaApp program(data);
         program.Show(SW_SHOWNORMAL);
         Pump();
         const HWND host = PlainWindow();

@@ -73,7 +73,7 @@ TMainForm::TMainForm(TrayApplication& application, MainFormWindows& windows)
     DeclareCommands();
     N1 = Commands.MakePopup({kCmdTimeSync, 0, kCmdExportNotes, kCmdImportNotes, 0, kCmdExit});
     N5 = Commands.MakePopup({kCmdAddSubtract, kCmdNotes});
-    N3 = Commands.MakePopup({kCmdVersionHistory, kCmdProductionCalendar, kCmdAbout});
+    N3 = Commands.MakePopup({kCmdVersionHistory, kCmdProductionCalendar, kCmdDataFolder, kCmdAbout});
     MainMenu1 = Commands.MakeMenuBar({{"&Программа", N1}, {"&Расчеты", N5}, {"&Справка", N3}});
     PopupMenu1 = Commands.MakePopup({kCmdQuickNote});
     PopupMenu2 = Commands.MakePopup({kCmdTrayStatistics, kCmdTrayExit});
@@ -134,6 +134,7 @@ void TMainForm::DeclareCommands() {
     Commands.Add({kCmdNotes, "&Заметки...", Shortcut::Ctrl('D'), [this] { N7Click(); }});
     Commands.Add({kCmdVersionHistory, "&История версий...", Shortcut::Ctrl('H'), [this] { N8Click(); }});
     Commands.Add({kCmdProductionCalendar, "&Производственный календарь...", {}, [this] { ProdCalendar1Click(); }});
+    Commands.Add({kCmdDataFolder, "Папка &данных...", {}, [this] { DataFolder1Click(); }});
     Commands.Add({kCmdAbout, "О программе...", Shortcut::Key(VK_F1), [this] { N4Click(); }});
     Commands.Add({kCmdQuickNote, "Добавить в Заметки...", Shortcut::Ctrl('A'), [this] { N9Click(); }});
     Commands.Add({kCmdTrayStatistics, "&Статистика...", {}, [this] { N11Click(); }});
@@ -295,7 +296,7 @@ void TMainForm::N10Click() {
 }
 
 void TMainForm::N4Click() {
-    ShowAbout();
+    ShowAbout(windows_.Help());
 }
 
 void TMainForm::N8Click() {
@@ -308,6 +309,10 @@ void TMainForm::Tikkron1Click() {
 
 void TMainForm::ProdCalendar1Click() {
     ShowProductionCalendarInfo(windows_.Help(), windows_.WorkingDays());
+}
+
+void TMainForm::DataFolder1Click() {
+    OpenDataFolder(windows_.Help());
 }
 
 TDateTime TMainForm::LeftDate() const {

@@ -42,6 +42,7 @@ enum MainCommand : UINT {
     kCmdExportNotes = 1013,     // N12 "&Экспорт заметок в iCalendar..." (Ctrl+E)
     kCmdImportNotes = 1014,     // N13 "&Импорт заметок из iCalendar..." (Ctrl+I)
     kCmdProductionCalendar = 1020,  // ProdCalendar1 "Производственный календарь..."
+    kCmdDataFolder = 1021,          // DataFolder1 "Папка данных..."
 };
 
 // The statistics in the window's system menu (Alt+Space), the keyboard's way
@@ -128,6 +129,7 @@ public:
     void N12Click();
     void N13Click();
     void ProdCalendar1Click();
+    void DataFolder1Click();
 
     // ui::MainCalendars: what the other windows read and write.
     TDateTime LeftDate() const override;

@@ -50,7 +50,7 @@ struct ImportOutcome {
 
 // The whole import but its boxes: reads the file and the calendar in it
 // and adds the notes. Touches no window, so it runs on a thread of its own.
-ImportOutcome Import(const FilePath& path, const FilePath& notes_path) {
+ImportOutcome Import(const FilePath& path, const FilePath& notes_path, NotesFiles& files) {
     ImportOutcome outcome;
     try {
         const FileBytes file = ReadFileBounded(path);
@@ -64,7 +64,7 @@ ImportOutcome Import(const FilePath& path, const FilePath& notes_path) {
                                     return zones.ToUtc(tzid, local);
                                 });
         if (outcome.read.is_icalendar) {
-            TIniFile store(notes_path);
+            TIniFile store(notes_path, files);
             outcome.import = AddImportedNotes(store, outcome.read);
         }
     } catch (...) {
@@ -92,16 +92,17 @@ private:
 // import runs on a thread of its own while every window of the program is
 // disabled and keeps painting, and a window says that it is under way once
 // it has taken longer than a glance.
-ImportOutcome ImportOffTheWindowsThread(HWND owner, const FilePath& path, const FilePath& notes_path) {
+ImportOutcome ImportOffTheWindowsThread(HWND owner, const FilePath& path, const FilePath& notes_path,
+                                        NotesFiles& files) {
     constexpr DWORD kQuietMs = 150;
     const ui::ProgramModalScope modal;
     const DoneEvent done;
     ImportOutcome outcome;
     if (done.Get() == nullptr) {
-        return Import(path, notes_path);  // no event to wait for: here and now
+        return Import(path, notes_path, files);  // no event to wait for: here and now
     }
     std::thread worker([&] {
-        outcome = Import(path, notes_path);
+        outcome = Import(path, notes_path, files);
         SetEvent(done.Get());
     });
     std::unique_ptr<TImportProgress> progress;
@@ -149,10 +150,10 @@ ImportOutcome ImportOffTheWindowsThread(HWND owner, const FilePath& path, const 
 
 }  // namespace
 
-bool ExportNotesToIcal(HWND owner, const FilePath& notes_path) {
+bool ExportNotesToIcal(HWND owner, const FilePath& notes_path, NotesFiles& files) {
     std::vector<Note> notes;
     try {
-        const TIniFile store(notes_path);
+        const TIniFile store(notes_path, files);
         notes = ReadNotes(store);
     } catch (const std::exception& e) {
         ui::ShowException(e);
@@ -189,7 +190,7 @@ bool ExportNotesToIcal(HWND owner, const FilePath& notes_path) {
     return true;
 }
 
-bool ImportNotesFromIcal(HWND owner, const FilePath& notes_path) {
+bool ImportNotesFromIcal(HWND owner, const FilePath& notes_path, NotesFiles& files) {
     platform::FileDialogArgs dialog;
     dialog.owner = owner;
     dialog.title = kImportTitle;
@@ -199,7 +200,7 @@ bool ImportNotesFromIcal(HWND owner, const FilePath& notes_path) {
     if (!path) {
         return false;
     }
-    const ImportOutcome outcome = ImportOffTheWindowsThread(owner, *path, notes_path);
+    const ImportOutcome outcome = ImportOffTheWindowsThread(owner, *path, notes_path, files);
     switch (outcome.file) {
     case FileBytes::Status::kRead:
         break;

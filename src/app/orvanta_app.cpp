@@ -8,6 +8,7 @@
 #include "notes/ini_file.h"
 #include "notes/note_record.h"
 #include "notes/reminders.h"
+#include "settings/data_folder_texts.h"
 #include "help/help_texts.h"
 #include "platform/files.h"
 #include "ui/message_box.h"
@@ -15,6 +16,9 @@
 
 namespace orv {
 namespace {
+
+// The user's notes, in the data folder.
+constexpr wchar_t kNotesFileName[] = L"main.ini";
 
 // The tray tooltip's room in UTF-16 units, without its terminating NUL.
 constexpr std::size_t kTrayTipUnits = 127;
@@ -33,13 +37,17 @@ void PreparePlatform() {
 
 }  // namespace
 
-OrvantaApp::OrvantaApp(FilePath notes_path, std::unique_ptr<HelpShell> help)
-    : notes_path_(notes_path.empty() ? platform::ProgramFolder() + L"main.ini" : std::move(notes_path)),
-      help_(help ? std::move(help) : std::make_unique<HelpShell>()),
+OrvantaApp::OrvantaApp(std::optional<platform::DataFolder> data, std::unique_ptr<HelpShell> help)
+    : data_(data ? std::move(*data) : platform::ChooseDataFolder()),
+      files_(data_.folder),
+      notes_path_(data_.File(kNotesFileName)),
+      move_in_(platform::MoveFileIn(data_, kNotesFileName, files_)),
+      settings_(data_.File(PathFromUtf8(kSettingsFileName)), files_),
+      help_(help ? std::move(help) : std::make_unique<HelpShell>(data_.program_folder, data_.folder)),
       calendar_(prodcal::LoadProductionCalendar(ProductionCalendarPath(*help_))),
       add_subtract_([this] { return std::make_unique<TPrOt>(main_->Handle(), *main_, calendar_.calendar); }),
       notes_([this] {
-          auto form = std::make_unique<TPrazDay>(main_->Handle(), *main_, notes_path_);
+          auto form = std::make_unique<TPrazDay>(main_->Handle(), *main_, notes_path_, files_);
           form->OnNotesChanged = [this] { CheckReminders(); };
           return form;
       }),
@@ -95,6 +103,19 @@ void OrvantaApp::Show(int show_command) {
         UpdateWindow(main_->Handle());
         application_->ShowTaskbarButton();
     }
+    if (move_in_ != platform::MoveIn::kNothing) {
+        const FilePath from = data_.ProgramFile(kNotesFileName);
+        const bool copied = move_in_ == platform::MoveIn::kCopied;
+        move_in_ = platform::MoveIn::kNothing;  // said once
+        ui::ShowMessageBox(kApplicationTitle,
+                           copied ? MovedInText(from, notes_path_, kMovedNotes)
+                                  : MoveInFailedText(from, notes_path_, kMovedNotes),
+                           copied ? ui::MessageKind::Information : ui::MessageKind::Error);
+    }
+    if (!settings_problem_said_ && !settings_.ProblemMessage().empty()) {
+        settings_problem_said_ = true;
+        ui::ShowMessageBox(kApplicationTitle, settings_.ProblemMessage(), ui::MessageKind::Error);
+    }
     if (calendar_.error) {
         const std::string text = calendar_.error->Text();
         calendar_.error.reset();  // said once
@@ -144,17 +165,17 @@ ui::Form& OrvantaApp::NotesWindow() {
 }
 
 void OrvantaApp::AddNoteForDate(TDateTime date) {
-    orv::AddNoteForDate(date, notes_path_);
+    orv::AddNoteForDate(date, notes_path_, files_);
     CheckReminders();
 }
 
 void OrvantaApp::ExportNotes() {
-    ExportNotesToIcal(main_->Handle(), notes_path_);
+    ExportNotesToIcal(main_->Handle(), notes_path_, files_);
 }
 
 void OrvantaApp::ImportNotes() {
     importing_ = true;
-    const bool added = ImportNotesFromIcal(main_->Handle(), notes_path_);
+    const bool added = ImportNotesFromIcal(main_->Handle(), notes_path_, files_);
     importing_ = false;
     if (settings_changed_) {
         settings_changed_ = false;
@@ -176,7 +197,7 @@ void OrvantaApp::CheckReminders() {
     const TDateTime today = std::floor(now);  // the same reading's day
     std::vector<Note> notes;
     try {
-        notes = ReadNotes(TIniFile(notes_path_));
+        notes = ReadNotes(TIniFile(notes_path_, files_));
     } catch (const std::exception&) {
         // A notes file that cannot be read (too large, held by another
         // program) reminds of nothing; the Notes window says why.
@@ -200,7 +221,7 @@ void OrvantaApp::CheckReminders() {
 
 void OrvantaApp::AcknowledgeReminders() {
     try {
-        TIniFile store(notes_path_);
+        TIniFile store(notes_path_, files_);
         AcknowledgeNotes(store, reminder_sections_, ClockDate());
     } catch (const std::exception& e) {
         ui::ShowException(e);

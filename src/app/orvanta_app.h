@@ -7,7 +7,7 @@
 #include <windows.h>
 
 #include <memory>
-
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,27 +15,35 @@
 #include "app/application.h"
 #include "app/main_form.h"
 #include "notes_window/praz_day.h"
+#include "platform/data_folder.h"
 #include "reminder_window/reminder_form.h"
 #include "prodcal/production_calendar.h"
+#include "settings/settings_file.h"
 #include "ui/form.h"
 
 namespace orv {
 
 class OrvantaApp final : private MainFormWindows {
 public:
-    // Reads the locale settings and builds the application window and the
-    // main window (not shown yet). The notes live in notes_path; empty: the
-    // file "main.ini" in the program's folder. The version history and the
-    // time-sync utility are where help says; null: in the program's folder.
-    explicit OrvantaApp(FilePath notes_path = {}, std::unique_ptr<HelpShell> help = nullptr);
+    // Reads the locale settings and the settings file and builds the
+    // application window and the main window (not shown yet). The user's
+    // files (the notes "main.ini", the settings "Orvanta.ini", the user's
+    // production calendar) live in data's folder; none: the folder decided
+    // now (platform::ChooseDataFolder), and where that is the profile's, the
+    // program folder's notes are moved in. The version history and the
+    // time-sync utility are where help says; null: in data's program folder.
+    explicit OrvantaApp(std::optional<platform::DataFolder> data = std::nullopt,
+                        std::unique_ptr<HelpShell> help = nullptr);
     ~OrvantaApp() override;
     OrvantaApp(const OrvantaApp&) = delete;
     OrvantaApp& operator=(const OrvantaApp&) = delete;
 
     // Shows the main window as the show command asks: SW_SHOWMINNOACTIVE
     // minimises the application instead, SW_SHOWMAXIMIZED maximises. The
-    // first time, a user's production calendar that could not be taken is
-    // reported in an error box (the built-in one is in use).
+    // first time, boxes say what start found: notes moved into the data
+    // folder (or that they could not be), a settings file that could not be
+    // taken (the defaults are in use), a user's production calendar that
+    // could not be taken (the built-in one is in use).
     void Show(int show_command);
     // The message loop, until the program is told to end; the exit code.
     int Run();
@@ -49,6 +57,8 @@ public:
     // The reminder window; null before the first reminder.
     TReminderForm* Reminders() const { return reminders_.Find(); }
     const FilePath& NotesPath() const { return notes_path_; }
+    const platform::DataFolder& Data() const { return data_; }
+    const SettingsFile& Settings() const { return settings_; }
     // The production calendar, read once at start: the built-in table with
     // the user's file (beside the program, where help says) over it.
     const prodcal::ProductionCalendar& WorkingDays() const override { return calendar_.calendar; }
@@ -77,7 +87,13 @@ private:
     // The user closed the reminder window: the notes shown were seen today.
     void AcknowledgeReminders();
 
+    platform::DataFolder data_;
+    platform::DataFolderFiles files_;  // the notes and the settings go through these
     FilePath notes_path_;
+    // The program folder's notes moved in at start; said once, by Show.
+    platform::MoveIn move_in_;
+    SettingsFile settings_;
+    bool settings_problem_said_ = false;
     std::unique_ptr<HelpShell> help_;
     prodcal::CalendarLoad calendar_;
 

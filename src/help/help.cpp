@@ -4,13 +4,15 @@
 #include <shellapi.h>
 
 #include "help/help_texts.h"
+#include "platform/data_folder.h"
 #include "platform/files.h"
 #include "ui/message_box.h"
 
 namespace orv {
 
-HelpShell::HelpShell(std::wstring folder)
-    : folder_(folder.empty() ? platform::ProgramFolder() : std::move(folder)) {}
+HelpShell::HelpShell(std::wstring folder, std::wstring data_folder)
+    : folder_(folder.empty() ? platform::ProgramFolder() : std::move(folder)),
+      data_folder_(data_folder.empty() ? folder_ : std::move(data_folder)) {}
 
 platform::ShellResult HelpShell::Open(const std::wstring& path, int show_command) {
     return platform::ShellOpen(path, show_command);
@@ -28,8 +30,17 @@ std::wstring TimeSyncPath(const HelpShell& shell) {
     return shell.Folder() + kTimeSyncFileName;
 }
 
+std::wstring NewProductionCalendarPath(const HelpShell& shell) {
+    return shell.DataFolder() + PathFromUtf8(prodcal::kUserFileName);
+}
+
 std::wstring ProductionCalendarPath(const HelpShell& shell) {
-    return shell.Folder() + PathFromUtf8(prodcal::kUserFileName);
+    const std::wstring in_data_folder = NewProductionCalendarPath(shell);
+    const std::wstring beside_program = shell.Folder() + PathFromUtf8(prodcal::kUserFileName);
+    if (!platform::FileExists(in_data_folder) && platform::FileExists(beside_program)) {
+        return beside_program;
+    }
+    return in_data_folder;
 }
 
 std::string ProductionCalendarInfoText(const HelpShell& shell, const prodcal::ProductionCalendar& calendar) {
@@ -43,7 +54,7 @@ std::string ProductionCalendarInfoText(const HelpShell& shell, const prodcal::Pr
     text += std::string(kProductionCalendarRules) + "\r\r";
     text += kProductionCalendarHowTo;
     text += "\r\r";
-    text += kProductionCalendarFile + DisplayPath(ProductionCalendarPath(shell));
+    text += kProductionCalendarFile + DisplayPath(NewProductionCalendarPath(shell));
     return text;
 }
 
@@ -56,8 +67,19 @@ bool TimeSyncInstalled(const HelpShell& shell) {
     return platform::FileExists(TimeSyncPath(shell));
 }
 
-void ShowAbout() {
-    ui::ShowMessageBox(kAboutTitle, kAboutText, ui::MessageKind::Information);
+std::string AboutText(const HelpShell& shell) {
+    return std::string(kAboutText) + "\r\r" + kAboutDataFolder + DisplayPath(shell.DataFolder());
+}
+
+void ShowAbout(const HelpShell& shell) {
+    ui::ShowMessageBox(kAboutTitle, AboutText(shell), ui::MessageKind::Information);
+}
+
+void OpenDataFolder(HelpShell& shell) {
+    const std::wstring& folder = shell.DataFolder();
+    if (!platform::MakeFolder(folder) || !shell.Open(folder, SW_SHOWNORMAL).Started()) {
+        ui::ShowMessageBox(kLaunchErrorTitle, kDataFolderErrorText + DisplayPath(folder), ui::MessageKind::Error);
+    }
 }
 
 void OpenVersionHistory(HelpShell& shell) {

@@ -10,19 +10,23 @@
 
 namespace orv {
 
-// Where the version history and the utility are looked for, and how they
-// are started. The program uses its own folder, the system's shell and the
-// system's Notepad; tests point it to a folder of their own and watch (or
-// answer) the starts.
+// Where the version history and the utility are looked for, where the
+// user's files are, and how they are started and shown. The program uses
+// its own folder, its data folder, the system's shell and the system's
+// Notepad; tests point it to folders of their own and watch (or answer) the
+// starts.
 class HelpShell {
 public:
     // folder: with a trailing separator; empty: the program's folder.
-    explicit HelpShell(std::wstring folder = {});
+    // data_folder: where the user's files live (platform::DataFolder), with
+    // a trailing separator; empty: the same as folder.
+    explicit HelpShell(std::wstring folder = {}, std::wstring data_folder = {});
     virtual ~HelpShell() = default;
     HelpShell(const HelpShell&) = delete;
     HelpShell& operator=(const HelpShell&) = delete;
 
     const std::wstring& Folder() const { return folder_; }
+    const std::wstring& DataFolder() const { return data_folder_; }
 
     // The shell's "open" of a file: no owner window, no parameters, the
     // program's folder as the started program's current folder
@@ -37,6 +41,7 @@ public:
 
 private:
     std::wstring folder_;
+    std::wstring data_folder_;
 };
 
 // The version history beside the program (not in the current folder, which
@@ -45,14 +50,23 @@ std::wstring HistoryPath(const HelpShell& shell);
 // The time-sync utility, in its own subfolder of the program's folder.
 std::wstring TimeSyncPath(const HelpShell& shell);
 
-// The user's production calendar, beside the program.
+// The user's production calendar: the data folder's file where there is
+// one, else the one beside the program where there is one, else the data
+// folder's (where a new one goes).
 std::wstring ProductionCalendarPath(const HelpShell& shell);
+// Where a new file of the user's production calendar goes.
+std::wstring NewProductionCalendarPath(const HelpShell& shell);
 
 // Whether the utility can be offered: a file (not a folder) is at its path.
 bool TimeSyncInstalled(const HelpShell& shell);
 
-// "О программе...": the about box.
-void ShowAbout();
+// "О программе...": the about box, which names the data folder.
+void ShowAbout(const HelpShell& shell);
+std::string AboutText(const HelpShell& shell);
+// "Папка данных...": the data folder in the shell's file window; a folder
+// not made yet is made first. A failure is reported in an error box that
+// names the folder.
+void OpenDataFolder(HelpShell& shell);
 // "&История версий...": the history in the shell's viewer for text files;
 // where the shell refuses (no program for ".txt", as in a fresh Wine
 // prefix), in the system's Notepad. A missing file, a file the shell no

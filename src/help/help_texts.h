@@ -23,7 +23,13 @@ inline constexpr char kAboutText[] =
     "P.S. Ваше системное время может быть неточным!\r"
     "Чтобы установить в системе точное время, воспользуйтесь программой Tikkron...";
 
+// After the about text: where the user's files are; the folder follows.
+inline constexpr char kAboutDataFolder[] = "Папка данных:\r";
+
 inline constexpr char kLaunchErrorTitle[] = "ОШИБКА!";
+// The data folder could not be shown (under kLaunchErrorTitle); the
+// folder follows.
+inline constexpr char kDataFolderErrorText[] = "Не удалось открыть папку данных:\r";
 inline constexpr char kLaunchErrorText[] = "Ошибка запуска программы...";
 
 // The version history could not be shown (under kLaunchErrorTitle); the
@@ -48,8 +54,8 @@ inline constexpr char kProductionCalendarRules[] =
 // stands: each kind of line on a day of the right weekday (01.01.2028 is a
 // Saturday, 10.01 a Monday, 28.04 a Friday, 29.04 a Saturday).
 inline constexpr char kProductionCalendarHowTo[] =
-    "Как добавить год: положите рядом с Orvanta.exe текстовый файл (UTF-8) production-calendar.txt "
-    "и перезапустите программу. Год в нём начинается строкой «год», за ней по строке на каждый день, "
+    "Как добавить год: положите в папку данных (Справка → Папка данных...) текстовый файл (UTF-8) "
+    "production-calendar.txt и перезапустите программу. Год в нём начинается строкой «год», за ней по строке на каждый день, "
     "который отличается от «пн–пт по 8 часов, сб и вс выходные». Например:\r"
     "год 2028\r"
     "01.01 праздник Новый год\r"

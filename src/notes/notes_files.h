@@ -52,6 +52,18 @@ public:
     // (folder missing or read-only, file read-only or locked, disk full):
     // then the file is as it was and no temporary file is left behind.
     virtual bool Replace(const FilePath& path, const std::string& bytes) = 0;
+
+    // Makes the file with exactly these bytes where no file is, atomically:
+    // the bytes go to a new file in the same folder, reach the disk, and that
+    // file takes the name only if the name is still free. False, with no
+    // file made and no temporary file left, when something has the name
+    // (even one made meanwhile) or the write was refused. A file access that
+    // cannot promise this refuses every call.
+    virtual bool CreateNew(const FilePath& path, const std::string& bytes) {
+        (void)path;
+        (void)bytes;
+        return false;
+    }
 };
 
 // The file access of the system the program was built for.

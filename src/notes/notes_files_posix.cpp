@@ -243,6 +243,32 @@ public:
         RemoveAbandonedTemporaries(target);
         return true;
     }
+
+    bool CreateNew(const FilePath& path, const std::string& bytes) override {
+        const SplitPath target = Split(path);
+        if (target.name.empty()) {
+            return false;
+        }
+        struct stat st {};
+        if (::lstat(path.c_str(), &st) == 0 || errno != ENOENT) {
+            return false;
+        }
+        std::string temporary;
+        FileDescriptor file = CreateTemporary(target, temporary);
+        if (!file.valid()) {
+            return false;
+        }
+        // link() takes the name only while it is free, where rename() would
+        // replace a file made meanwhile.
+        const bool stored = WriteAll(file.get(), bytes) && RetryOnInterrupt([&] { return ::fsync(file.get()); }) == 0 &&
+                            file.Close() && ::link(temporary.c_str(), path.c_str()) == 0;
+        file.Close();
+        ::unlink(temporary.c_str());
+        if (stored) {
+            SyncFolder(target.folder);
+        }
+        return stored;
+    }
 };
 
 }  // namespace

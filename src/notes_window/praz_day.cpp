@@ -43,8 +43,8 @@ enum PrazDayControl : UINT {
 
 }  // namespace
 
-TPrazDay::TPrazDay(HWND owner, ui::MainCalendars& main, FilePath notes_path)
-    : ui::Form("PrazDay"), owner_(owner), main_(main), notes_path_(std::move(notes_path)) {
+TPrazDay::TPrazDay(HWND owner, ui::MainCalendars& main, FilePath notes_path, NotesFiles& files)
+    : ui::Form("PrazDay"), owner_(owner), main_(main), notes_path_(std::move(notes_path)), files_(files) {
     Commands.Add({N1, texts::kErase, {}, [this] { N1Click(); }});
     PopupMenu1 = Commands.MakePopup({N1});
 
@@ -189,7 +189,7 @@ TIniFile& TPrazDay::Store() {
     // Made at every activation; a handler that runs outside one (a script
     // sending the menu command to the hidden window) gets one too.
     if (!notes_ini_) {
-        notes_ini_ = std::make_unique<TIniFile>(notes_path_);
+        notes_ini_ = std::make_unique<TIniFile>(notes_path_, files_);
     }
     return *notes_ini_;
 }
@@ -205,7 +205,7 @@ void TPrazDay::FormActivate() {
         return;  // back from another window of the program: as the user left it
     }
     opening_ = false;
-    notes_ini_ = std::make_unique<TIniFile>(notes_path_);
+    notes_ini_ = std::make_unique<TIniFile>(notes_path_, files_);
     FillList();
     sDateEdit1->SetText("");
     sMemo1->ClearLines();
@@ -511,7 +511,7 @@ bool MayStoreNote(TDateTime date, const std::optional<Note>& stored, const std::
                                               stored->text + "»\n\n" + texts::kReplaceQuestion);
 }
 
-void AddNoteForDate(TDateTime date, const FilePath& notes_path) {
+void AddNoteForDate(TDateTime date, const FilePath& notes_path, NotesFiles& files) {
     if (!DateTextReadsBack(date)) {
         MayStoreNote(date, std::nullopt, {});  // says why
         return;
@@ -520,7 +520,7 @@ void AddNoteForDate(TDateTime date, const FilePath& notes_path) {
     if (!answer.accepted) {
         return;  // cancelled or closed: nothing is stored
     }
-    TIniFile store(notes_path);
+    TIniFile store(notes_path, files);
     const std::optional<Note> stored = StoredNoteAt(store, date);
     if (!MayStoreNote(date, stored, answer.text)) {
         return;

@@ -33,7 +33,7 @@ public:
     // Built owned by the main window, whose left calendar a double click
     // sets, for the notes file at notes_path; shown at the end of
     // construction.
-    TPrazDay(HWND owner, ui::MainCalendars& main, FilePath notes_path);
+    TPrazDay(HWND owner, ui::MainCalendars& main, FilePath notes_path, NotesFiles& files = SystemNotesFiles());
     ~TPrazDay() override;
 
     // Fields, as the layout builds them.
@@ -102,6 +102,7 @@ private:
     HWND owner_;
     ui::MainCalendars& main_;
     FilePath notes_path_;
+    NotesFiles& files_;
     std::unique_ptr<TIniFile> notes_ini_;
     bool timers_running_ = false;
     std::string NoteText;   // the description of the note last selected
@@ -131,6 +132,6 @@ bool MayStoreNote(TDateTime date, const std::optional<Note>& stored, const std::
 // date has. A date the pattern cannot tell from another is refused before
 // the prompt; a cancelled or closed prompt, or "No" to replacing another
 // text, stores nothing.
-void AddNoteForDate(TDateTime date, const FilePath& notes_path);
+void AddNoteForDate(TDateTime date, const FilePath& notes_path, NotesFiles& files = SystemNotesFiles());
 
 }  // namespace orv

@@ -260,6 +260,25 @@ bool Win32NotesFiles::Replace(const FilePath& path, const std::string& bytes) {
     return true;
 }
 
+bool Win32NotesFiles::CreateNew(const FilePath& path, const std::string& bytes) {
+    if (GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES || GetLastError() != ERROR_FILE_NOT_FOUND) {
+        return false;  // something has the name, or no such folder
+    }
+    std::wstring temporary;
+    Handle file(CreateTemporary(path, 0, temporary));
+    if (!file.Valid()) {
+        return false;
+    }
+    const bool written = WriteAll(file.Get(), bytes) && FlushFileBuffers(file.Get());
+    // Without MOVEFILE_REPLACE_EXISTING the rename takes the name only while
+    // it is free.
+    if (!file.Close() || !written || !MoveFileExW(temporary.c_str(), path.c_str(), MOVEFILE_WRITE_THROUGH)) {
+        DeleteFileW(temporary.c_str());
+        return false;
+    }
+    return true;
+}
+
 }  // namespace orv::platform
 
 namespace orv {

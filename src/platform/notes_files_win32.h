@@ -27,6 +27,9 @@ class Win32NotesFiles final : public NotesFiles {
 public:
     FileBytes Read(const FilePath& path) const override;
     bool Replace(const FilePath& path, const std::string& bytes) override;
+    // The same temporary file, renamed onto the name without
+    // MOVEFILE_REPLACE_EXISTING.
+    bool CreateNew(const FilePath& path, const std::string& bytes) override;
 };
 
 }  // namespace orv::platform

@@ -8,7 +8,9 @@
 
 #include "platform/platform.h"
 #include "platform/system_library.h"
+#include "platform/system_time.h"
 #include "tikkron/tikkron_form.h"
+#include "tikkron/tikkron_texts.h"
 #include "ui/message_box.h"
 #include "ui/window.h"
 
@@ -23,8 +25,14 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
     const orv::tikkron::StartArgs start = orv::tikkron::ParseStartArgs(argc, argv);
     LocalFree(argv);
 
-    orv::tikkron::SystemServices services;
+    // An instance that may set the clock touches no file of the user's.
+    orv::tikkron::SystemServices services(!start.set_time && !orv::platform::HoldsClockPrivilege());
     orv::tikkron::TTikkronForm form(services.Get(), start);
+    if (!services.MoveInText().empty()) {
+        orv::ui::ShowMessageBox(orv::tikkron_texts::kBoxTitle, services.MoveInText(),
+                                services.MoveInFailed() ? orv::ui::MessageKind::Error
+                                                        : orv::ui::MessageKind::Information);
+    }
     form.OnClosed = [](int exit_code) { PostQuitMessage(exit_code); };
     MSG msg;
     while (GetMessageW(&msg, nullptr, 0, 0) > 0) {

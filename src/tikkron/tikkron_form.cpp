@@ -87,7 +87,7 @@ TTikkronForm::TTikkronForm(const Services& services, const StartArgs& start)
     std::string server = start.server;
     if (server.empty() && !set_time_step_ && UsesSettingsFile()) {
         try {
-            server = TIniFile(services_.ini_path).GetValue(kIniSection, kIniServer, texts::kDefaultServer);
+            server = TIniFile(services_.ini_path, SettingsFiles()).GetValue(kIniSection, kIniServer, texts::kDefaultServer);
         } catch (const EIniFileTooLarge& e) {
             // Not read, and left as it is; the default server serves.
             ui::ShowMessageBox(texts::kCaption, e.what(), ui::MessageKind::Error);
@@ -277,7 +277,11 @@ void TTikkronForm::SetBusy(bool busy) {
 }
 
 bool TTikkronForm::UsesSettingsFile() const {
-    return !set_time_step_ && !services_.setter->HoldsPrivilege();
+    return !set_time_step_ && !services_.setter->HoldsPrivilege() && !services_.ini_path.empty();
+}
+
+NotesFiles& TTikkronForm::SettingsFiles() const {
+    return services_.files != nullptr ? *services_.files : SystemNotesFiles();
 }
 
 void TTikkronForm::RememberServer(const std::string& server) {
@@ -287,7 +291,7 @@ void TTikkronForm::RememberServer(const std::string& server) {
         return;
     }
     try {
-        TIniFile ini(services_.ini_path);
+        TIniFile ini(services_.ini_path, SettingsFiles());
         if (ini.GetValue(kIniSection, kIniServer, "") != server) {
             ini.SetValue(kIniSection, kIniServer, server);
         }

@@ -112,6 +112,7 @@ private:
     // that can set the clock (a file beside the program may be a link
     // planted by anyone who can write there).
     bool UsesSettingsFile() const;
+    NotesFiles& SettingsFiles() const;
     // Asks the user about the change the answer makes; true to go on.
     bool ConfirmChange(const sntp::QueryResult& result);
     std::string ServerShown(const sntp::QueryResult& result) const;

@@ -3,10 +3,14 @@
 #include <cwctype>
 
 #include "platform/files.h"
+#include "settings/data_folder_texts.h"
 #include "platform/text.h"
 
 namespace orv::tikkron {
 namespace {
+
+// Its settings, in the data folder.
+constexpr wchar_t kSettingsFileName[] = L"Tikkron.ini";
 
 class SystemClockSetter final : public ClockSetter {
 public:
@@ -61,7 +65,7 @@ std::string SetTimeArguments(const std::string& server) {
     return "/settime /server " + platform::QuoteArgument(server);
 }
 
-SystemServices::SystemServices()
+SystemServices::SystemServices(bool touches_files)
     : network_(sntp::MakeSystemNetwork()),
       setter_(std::make_unique<SystemClockSetter>()),
       launcher_(std::make_unique<SystemLauncher>()) {
@@ -70,7 +74,21 @@ SystemServices::SystemServices()
     services_.random = &random_;
     services_.setter = setter_.get();
     services_.launcher = launcher_.get();
-    services_.ini_path = platform::ProgramFolder() + L"Tikkron.ini";
+    if (!touches_files) {
+        return;
+    }
+    const platform::DataFolder data = platform::ChooseDataFolder();
+    files_ = std::make_unique<platform::DataFolderFiles>(data.folder);
+    services_.ini_path = data.File(kSettingsFileName);
+    services_.files = files_.get();
+    const platform::MoveIn moved = platform::MoveFileIn(data, kSettingsFileName, *files_);
+    if (moved != platform::MoveIn::kNothing) {
+        const FilePath from = data.ProgramFile(kSettingsFileName);
+        move_in_failed_ = moved == platform::MoveIn::kFailed;
+        move_in_text_ = moved == platform::MoveIn::kCopied
+                            ? MovedInText(from, services_.ini_path, kMovedTimeSyncSettings)
+                            : MoveInFailedText(from, services_.ini_path, kMovedTimeSyncSettings);
+    }
 }
 
 SystemServices::~SystemServices() = default;

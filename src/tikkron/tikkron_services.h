@@ -11,6 +11,8 @@
 #include <string>
 
 #include "dateengine/file_path.h"
+#include "notes/notes_files.h"
+#include "platform/data_folder.h"
 #include "platform/elevation.h"
 #include "platform/system_time.h"
 #include "sntp/network.h"
@@ -54,6 +56,7 @@ struct Services {
     ClockSetter* setter = nullptr;
     ElevatedLauncher* launcher = nullptr;
     FilePath ini_path;  // Tikkron.ini; never touched by an instance that can set the clock
+    NotesFiles* files = nullptr;  // how ini_path is read and written; null: the system's
     sntp::QueryOptions options;
 };
 
@@ -72,12 +75,21 @@ std::string SetTimeArguments(const std::string& server);
 // The system's services: Winsock, the system clock, the real setter (with
 // the privilege check), "runas" of this executable where its folder is
 // protected, the system's date and time settings; the settings in
-// Tikkron.ini beside it.
+// Tikkron.ini in the data folder: beside the program where its folder takes
+// files, else in the user's profile (platform::ChooseDataFolder).
 class SystemServices {
 public:
-    SystemServices();
+    // touches_files: false for an instance that may set the clock, which
+    // neither looks for the data folder (that makes a file) nor reads or
+    // writes any file of the user's; ini_path stays empty then.
+    explicit SystemServices(bool touches_files);
     ~SystemServices();
     const Services& Get() const { return services_; }
+    // What start found: a Tikkron.ini moved in from the program's folder
+    // (or that could not be), as a box's text; empty when nothing was to be
+    // moved.
+    const std::string& MoveInText() const { return move_in_text_; }
+    bool MoveInFailed() const { return move_in_failed_; }
 
 private:
     std::unique_ptr<sntp::Network> network_;
@@ -85,6 +97,9 @@ private:
     sntp::SystemRandom random_;
     std::unique_ptr<ClockSetter> setter_;
     std::unique_ptr<ElevatedLauncher> launcher_;
+    std::unique_ptr<platform::DataFolderFiles> files_;
+    std::string move_in_text_;
+    bool move_in_failed_ = false;
     Services services_;
 };
 

@@ -10,7 +10,7 @@
 
 namespace orv::test {
 
-// Counts reads and replacements, and refuses writes on request.
+// Counts reads, replacements and creations, and refuses writes on request.
 class MemoryNotesFiles : public NotesFiles {
 public:
     FileBytes Read(const FilePath& path) const override {
@@ -27,8 +27,16 @@ public:
         return true;
     }
 
+    bool CreateNew(const FilePath& path, const std::string& bytes) override {
+        ++creates;
+        if (refuse || files.count(path) != 0) return false;
+        files[path] = bytes;
+        return true;
+    }
+
     std::map<FilePath, std::string> files;
     bool refuse = false;
+    int creates = 0;
     mutable int reads = 0;
     int replaces = 0;
 };

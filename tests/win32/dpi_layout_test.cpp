@@ -502,7 +502,7 @@ TEST_F(DpiLayoutTest, TheQuickNotePromptAndTheMessageBoxesFitTheirTexts) {
     const std::vector<std::pair<const char*, std::function<void()>>> dialogs = {
         {"quick note", [] { ui::PromptText("Заметка", "Введите описание заметки на 12.12.2026:", "Праздник"); }},
         {"statistics", [] { ShowStatistics(); }},
-        {"about", [] { ShowAbout(); }},
+        {"about", [&program] { ShowAbout(HelpShell(program.folder.path().wstring() + L"\\")); }},
         {"error", [] { ui::ShowMessageBox(pr_ot_texts::kErrorTitle, pr_ot_texts::kErrorText, ui::MessageKind::Error); }},
     };
     for (const auto& [name, show] : dialogs) {

@@ -54,7 +54,8 @@ public:
         platform::ProgramStart answer;
     };
 
-    RecordingShell(std::wstring folder, Answers answers) : HelpShell(std::move(folder)), answers_(answers) {}
+    RecordingShell(std::wstring folder, Answers answers, std::wstring data_folder = {})
+        : HelpShell(std::move(folder), std::move(data_folder)), answers_(answers) {}
 
     platform::ShellResult Open(const std::wstring& path, int show_command) override {
         const platform::ShellResult result =
@@ -206,8 +207,9 @@ class HelpFormTest : public ::testing::Test {
 protected:
     // The program started with its folder in the test's own folder (or in
     // its real one); the shell and Notepad start for real unless answered.
-    void StartProgram(RecordingShell::Answers answers = {}, bool real_folder = false) {
-        auto shell = std::make_unique<RecordingShell>(real_folder ? std::wstring() : folder_, answers);
+    void StartProgram(RecordingShell::Answers answers = {}, bool real_folder = false, std::wstring data_folder = {}) {
+        auto shell = std::make_unique<RecordingShell>(real_folder ? std::wstring() : folder_, answers,
+                                                      std::move(data_folder));
         shell_ = shell.get();
         program_ = std::make_unique<test::ProgramWindows>(std::move(shell));
         form_ = program_->main;
@@ -269,12 +271,53 @@ TEST_F(HelpFormTest, F1ShowsTheAboutBoxWithItsTenLinesAnInformationIconAndOneOkB
               "\r\n"
               "ВНИМАНИЕ!!!\r\n"
               "P.S. Ваше системное время может быть неточным!\r\n"
-              "Чтобы установить в системе точное время, воспользуйтесь программой Tikkron...");
+              "Чтобы установить в системе точное время, воспользуйтесь программой Tikkron...\r\n"
+              "\r\n"
+              "Папка данных:\r\n" +
+                  platform::Narrow(folder_));
     EXPECT_EQ(boxes[0].icon, LoadIconW(nullptr, IDI_INFORMATION));
     EXPECT_EQ(boxes[0].buttons, std::vector<int>{IDOK});
     // The program carries on where it was.
     EXPECT_TRUE(test::PumpUntil([&] { return GetActiveWindow() == form_->Handle(); }, 2000));
     EXPECT_TRUE(IsWindowEnabled(form_->Handle()));
+}
+
+// "Папка данных...": the data folder, made where it is
+// missing (a profile's folder is made when first needed), handed to the
+// shell; a refusal names the folder in an error box, and the program
+// carries on.
+TEST_F(HelpFormTest, TheDataFolderItemMakesTheFolderAndOpensItInTheShell) {
+    const fs::path data = temp_folder_.path() / L"профиль" / "Orvanta";
+    fs::create_directories(data.parent_path());
+    const std::wstring data_folder = data.wstring() + L"\\";
+    for (const std::uintptr_t answer : {std::uintptr_t{42}, std::uintptr_t{SE_ERR_ACCESSDENIED}}) {
+        SCOPED_TRACE(answer);
+        StartProgram({.shell = answer, .notepad = std::nullopt}, false, data_folder);
+        std::vector<SeenBox> boxes;
+        {
+            BoxWatcher watcher;
+            // (The menu's way to it is walked with the other commands.)
+            SendMessageW(form_->Handle(), WM_COMMAND, kCmdDataFolder, 0);
+            test::PumpUntil([&] { return !shell_->starts.empty(); }, 5000);
+            test::PumpMessages(300);
+            boxes = watcher.Boxes();
+        }
+        ASSERT_EQ(shell_->starts.size(), 1u);
+        EXPECT_EQ(shell_->starts[0].path, data_folder);
+        EXPECT_EQ(shell_->starts[0].show_command, SW_SHOWNORMAL);
+        EXPECT_TRUE(fs::is_directory(data));
+        if (answer > 32) {
+            EXPECT_TRUE(boxes.empty());
+        } else {
+            ASSERT_EQ(boxes.size(), 1u);
+            EXPECT_EQ(boxes[0].title, "ОШИБКА!");
+            EXPECT_EQ(boxes[0].text, "Не удалось открыть папку данных:\r\n" + platform::Narrow(data_folder));
+            EXPECT_EQ(boxes[0].icon, LoadIconW(nullptr, IDI_ERROR));
+        }
+        EXPECT_TRUE(test::PumpUntil([&] { return GetActiveWindow() == form_->Handle(); }, 2000));
+        program_.reset();
+        fs::remove(data);
+    }
 }
 
 TEST_F(HelpFormTest, TheTimeSyncItemIsEnabledOnlyWhileAFileWasAtItsPlaceAtTheLastActivation) {

@@ -296,10 +296,14 @@ TEST_F(KeyboardWalkTest, EveryMenuCommandByItsMnemonicsAndByItsShortcut) {
         {kCmdVersionHistory, "&Справка / &История версий...", Keys().AltTap().Char(L'с').Char(L'и'), Keys().With(VK_CONTROL, 'H'),
          Effect::ShellOpens, platform::Narrow(HistoryPath(*shell_))},
         // No mnemonic of its own: the arrows to it, then Enter.
-        {kCmdAbout, "&Справка / О программе...", Keys().AltTap().Char(L'с').Tap(VK_DOWN).Tap(VK_DOWN).Tap(VK_RETURN),
+        {kCmdAbout, "&Справка / О программе...",
+         Keys().AltTap().Char(L'с').Tap(VK_DOWN).Tap(VK_DOWN).Tap(VK_DOWN).Tap(VK_RETURN),
          Keys().Tap(VK_F1), Effect::Box, "О программе..."},
         {kCmdProductionCalendar, "&Справка / &Производственный календарь...", Keys().AltTap().Char(L'с').Char(L'п'),
          Keys(), Effect::Box, "Производственный календарь"},
+        // The shell's file window on the data folder (made first where missing).
+        {kCmdDataFolder, "&Справка / Папка &данных...", Keys().AltTap().Char(L'с').Char(L'д'), Keys(),
+         Effect::ShellOpens, platform::Narrow(shell_->DataFolder())},
         {kCmdTimeSync, "&Программа / &Tikkron...", Keys().AltTap().Char(L'п').Char(L't'), Keys().With(VK_CONTROL, 'N'),
          Effect::ShellOpens, platform::Narrow(TimeSyncPath(*shell_))},
         // No notes to export: a box says so before any dialog.

@@ -421,6 +421,40 @@ TEST_F(UserCalendarTest, AYearOfTheUsersFileIsCountedAndTheHelpSaysSo) {
     EXPECT_NE(g_calendar_box_text.find("Годы из этого файла: 2030."), std::string::npos) << g_calendar_box_text;
 }
 
+// A data folder apart from the program's folder (a program folder that
+// takes no file): the data folder's file wins, the one beside the program
+// serves while the data folder has none, and the help names the file in use
+// and the data folder as the place for a new one.
+TEST_F(UserCalendarTest, TheDataFoldersFileWinsOverTheOneBesideTheProgram) {
+    const std::filesystem::path data = folder_.path() / L"данные";
+    std::filesystem::create_directory(data);
+    const std::wstring beside_program = folder_.path().wstring() + L"\\production-calendar.txt";
+    const std::wstring in_data = data.wstring() + L"\\production-calendar.txt";
+    Write("год 2030\n31.12 перенос с 05.01.2030\n");
+    const auto start = [&] {
+        return std::make_unique<test::ProgramWindows>(
+            std::make_unique<HelpShell>(folder_.path().wstring() + L"\\", data.wstring() + L"\\"));
+    };
+    EXPECT_EQ(start()->program->WorkingDays().UserFile(), beside_program);
+
+    std::FILE* file = _wfopen(in_data.c_str(), L"wb");
+    ASSERT_NE(file, nullptr);
+    const std::string text = "год 2031\n31.12 перенос с 04.01.2031\n";
+    std::fwrite(text.data(), 1, text.size(), file);
+    std::fclose(file);
+    const auto program = start();
+    EXPECT_EQ(program->program->WorkingDays().UserFile(), in_data);
+    EXPECT_EQ(program->program->WorkingDays().UserFileYears(), (std::vector<prodcal::YearRange>{{2031, 2031}}));
+
+    g_calendar_box_text.clear();
+    SetTimer(nullptr, 0, 100, &ReadAndCloseCalendarBox);
+    SendMessageW(program->main->Handle(), WM_COMMAND, kCmdProductionCalendar, 0);
+    EXPECT_NE(g_calendar_box_text.find("Используется файл пользователя:\r\n" + DisplayPath(in_data)), std::string::npos)
+        << g_calendar_box_text;
+    EXPECT_NE(g_calendar_box_text.find("Файл: " + DisplayPath(in_data)), std::string::npos) << g_calendar_box_text;
+    EXPECT_EQ(g_calendar_box_text.find(DisplayPath(beside_program)), std::string::npos) << g_calendar_box_text;
+}
+
 TEST_F(MainFormTest, AClickOnTheFrameCopiesTheDateAndThe1899NullDateIsWrittenAsToday) {
     const TDateTime today = ClockDate();
     form_->Calendar2->SetCalendarDate(MakeDate(2011, 11, 11));

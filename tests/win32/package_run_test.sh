@@ -47,7 +47,27 @@ assert data[:2] == b"\xff\xfe", "no UTF-16LE BOM"
 text = data[2:].decode("utf-16-le")
 assert "\n" not in text.replace("\r\n", ""), "a line end other than CR LF"
 assert "Orvanta '"$version"'" in text and "main.ini" in text and "Tikkron" in text, "version, notes or Tikkron missing"
+assert "Orvanta.ini" in text and "AppData" in text, "settings or the profile folder missing"
 ' || fail "README.txt is not as it should be"
+
+# An upgrade never touches the user's data: the zip holds no notes or
+# settings file, so a new version unpacked over a folder where the program
+# kept them (replacing every file, as "replace all" does) leaves them byte
+# for byte as they were.
+upgrade=$work/upgrade
+unzip -q "$zip" -d "$upgrade"
+printf '[05.03.2026]\r\nText=\xc4\xe5\xed\xfc \xf0\xee\xe6\xe4\xe5\xed\xe8\xff\r\nRemind=7\r\n' >"$upgrade/Orvanta/main.ini"
+printf '\xef\xbb\xbf[Orvanta]\r\nCountry=by\r\n; kept\r\nFuture=1\r\n' >"$upgrade/Orvanta/Orvanta.ini"
+printf '[Tikkron]\r\nServer=ntp.example.test\r\n' >"$upgrade/Orvanta/Tikkron/Tikkron.ini"
+printf 'год 2030\n31.12 перенос с 05.01.2030\n' >"$upgrade/Orvanta/production-calendar.txt"
+(cd "$upgrade" && find Orvanta -type f \( -name '*.ini' -o -name 'production-calendar.txt' \) -exec sha256sum {} + | sort) \
+  >"$work/user-files.before"
+unzip -q -o "$zip" -d "$upgrade"
+(cd "$upgrade" && find Orvanta -type f \( -name '*.ini' -o -name 'production-calendar.txt' \) -exec sha256sum {} + | sort) \
+  >"$work/user-files.after"
+[ "$(wc -l <"$work/user-files.before")" -eq 4 ] || fail "the user's files were not all made"
+cmp -s "$work/user-files.before" "$work/user-files.after" || fail "unpacking over the folder changed the user's files"
+cmp -s <(unzip -p "$zip" Orvanta/Orvanta.exe) "$upgrade/Orvanta/Orvanta.exe" || fail "the new program was not unpacked"
 
 # The programs ship stripped, their debug files left in the build: a
 # program that still holds its debug information is refused (the debug file

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -15,7 +16,9 @@
 #include "dateengine/clock.h"
 #include "dateengine/date_text.h"
 #include "dateengine/locale_settings.h"
+#include "platform/data_folder.h"
 #include "platform/files.h"
+#include "platform/notes_files_win32.h"
 #include "platform/platform.h"
 #include "platform/program_start.h"
 #include "platform/registry.h"
@@ -106,6 +109,127 @@ TEST(Files, TheProgramFolderAndWhatCountsAsAFile) {
     EXPECT_TRUE(platform::FileExists(name));
     DeleteFileW(name.c_str());
     EXPECT_FALSE(platform::FileExists(name));
+}
+
+// The names a folder holds, sorted.
+std::vector<std::wstring> FolderNames(const std::filesystem::path& folder) {
+    std::vector<std::wstring> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        names.push_back(entry.path().filename().wstring());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+std::wstring WithSeparator(const std::filesystem::path& folder) { return folder.wstring() + L"\\"; }
+
+TEST(Files, AFolderTakesNewFilesWhenOneCanBeMadeThereAndTheCheckLeavesNothing) {
+    const test::TempFolder folder;
+    const std::filesystem::path cyrillic = folder.path() / L"Программы";
+    std::filesystem::create_directory(cyrillic);
+    EXPECT_TRUE(platform::FolderTakesNewFiles(WithSeparator(folder.path())));
+    EXPECT_TRUE(platform::FolderTakesNewFiles(cyrillic.wstring()));  // without a separator too
+    EXPECT_EQ(FolderNames(folder.path()), std::vector<std::wstring>{L"Программы"});
+    EXPECT_TRUE(FolderNames(cyrillic).empty());
+
+    EXPECT_FALSE(platform::FolderTakesNewFiles(WithSeparator(folder.path() / "missing")));
+    test::WriteDiskBytes(folder.path() / "a file", "x");
+    EXPECT_FALSE(platform::FolderTakesNewFiles(WithSeparator(folder.path() / "a file")));
+}
+
+TEST(Files, TheDataFolderIsTheProgramsWhereItTakesFilesElseTheProfiles) {
+    const test::TempFolder folder;
+    const std::wstring program = WithSeparator(folder.path());
+    const std::wstring profile = WithSeparator(folder.path() / L"профиль");
+    const platform::DataFolder portable = platform::ChooseDataFolder(program, profile);
+    EXPECT_FALSE(portable.in_profile);
+    EXPECT_EQ(portable.folder, program);
+    EXPECT_EQ(portable.program_folder, program);
+
+    // A folder that takes no file: here one that is not there at all (the
+    // test of the whole program makes a read-only one).
+    const std::wstring closed = WithSeparator(folder.path() / "closed");
+    const platform::DataFolder moved = platform::ChooseDataFolder(closed, profile);
+    EXPECT_TRUE(moved.in_profile);
+    EXPECT_EQ(moved.folder, profile);
+    EXPECT_EQ(moved.program_folder, closed);
+    EXPECT_EQ(moved.File(L"main.ini"), profile + L"main.ini");
+    EXPECT_EQ(moved.ProgramFile(L"main.ini"), closed + L"main.ini");
+    EXPECT_FALSE(std::filesystem::exists(folder.path() / L"профиль")) << "made only when first needed";
+
+    // No profile known: the program's folder, as before there was a choice.
+    EXPECT_FALSE(platform::ChooseDataFolder(closed, L"").in_profile);
+    EXPECT_EQ(platform::ChooseDataFolder(closed, L"").folder, closed);
+}
+
+TEST(Files, TheProfilesDataFolderIsTheProgramsFolderInTheRoamingApplicationData) {
+    const wchar_t* app_data = _wgetenv(L"APPDATA");
+    ASSERT_NE(app_data, nullptr);
+    EXPECT_EQ(platform::ProfileDataFolder(), std::wstring(app_data) + L"\\Orvanta\\");
+}
+
+TEST(Files, ANewFileIsMadeOnlyWhereNoneIsAndLeavesNoTemporaryFile) {
+    const test::TempFolder folder;
+    platform::Win32NotesFiles files;
+    const std::wstring path = WithSeparator(folder.path()) + L"заметки.ini";
+    EXPECT_TRUE(files.CreateNew(path, "[01.01.2027]\r\nText=a\r\n"));
+    EXPECT_EQ(test::DiskBytes(path), "[01.01.2027]\r\nText=a\r\n");
+    EXPECT_FALSE(files.CreateNew(path, "other"));
+    EXPECT_EQ(test::DiskBytes(path), "[01.01.2027]\r\nText=a\r\n");
+    std::filesystem::create_directory(folder.path() / "a folder");
+    EXPECT_FALSE(files.CreateNew(WithSeparator(folder.path()) + L"a folder", "x"));
+    EXPECT_FALSE(files.CreateNew(WithSeparator(folder.path() / "missing") + L"main.ini", "x"));
+    EXPECT_EQ(FolderNames(folder.path()), (std::vector<std::wstring>{L"a folder", L"заметки.ini"}));
+}
+
+// Moving in: the program folder's file copied once into a data folder in
+// the profile, made for it; never over a file the data folder has, never
+// back, the original left as it was.
+TEST(Files, MovingInCopiesTheProgramFoldersFileOnceAndNeverOverAFile) {
+    const test::TempFolder folder;
+    const std::filesystem::path program = folder.path() / L"Программы";
+    const std::filesystem::path profile = folder.path() / L"Пользователь";
+    std::filesystem::create_directories(program);
+    std::filesystem::create_directories(profile);
+    platform::DataFolder data;
+    data.program_folder = WithSeparator(program);
+    data.folder = WithSeparator(profile / "Orvanta");
+    data.in_profile = true;
+    platform::DataFolderFiles files(data.folder);
+    const std::string notes = "[05.03.2026]\r\nText=\xc4\xe5\xed\xfc\r\nRemind=7\r\n";  // Windows-1251
+
+    // Nothing to move: no folder is made.
+    EXPECT_EQ(platform::MoveFileIn(data, L"main.ini", files), platform::MoveIn::kNothing);
+    EXPECT_FALSE(std::filesystem::exists(profile / "Orvanta"));
+
+    test::WriteDiskBytes(program / "main.ini", notes);
+    EXPECT_EQ(platform::MoveFileIn(data, L"main.ini", files), platform::MoveIn::kCopied);
+    EXPECT_EQ(test::DiskBytes(profile / "Orvanta" / "main.ini"), notes);
+    EXPECT_EQ(test::DiskBytes(program / "main.ini"), notes);
+    EXPECT_EQ(FolderNames(profile / "Orvanta"), std::vector<std::wstring>{L"main.ini"});
+
+    // Once: the data folder's file is the notes from now on, whatever the
+    // program's folder holds.
+    test::WriteDiskBytes(profile / "Orvanta" / "main.ini", "[06.03.2026]\r\nText=new\r\n");
+    test::WriteDiskBytes(program / "main.ini", "[07.03.2026]\r\nText=old\r\n");
+    EXPECT_EQ(platform::MoveFileIn(data, L"main.ini", files), platform::MoveIn::kNothing);
+    EXPECT_EQ(test::DiskBytes(profile / "Orvanta" / "main.ini"), "[06.03.2026]\r\nText=new\r\n");
+    EXPECT_EQ(test::DiskBytes(program / "main.ini"), "[07.03.2026]\r\nText=old\r\n");
+
+    // The program's own folder: nothing is moved anywhere.
+    platform::DataFolder portable = data;
+    portable.in_profile = false;
+    std::filesystem::remove(profile / "Orvanta" / "main.ini");
+    EXPECT_EQ(platform::MoveFileIn(portable, L"main.ini", files), platform::MoveIn::kNothing);
+    EXPECT_FALSE(std::filesystem::exists(profile / "Orvanta" / "main.ini"));
+
+    // A data folder that cannot be made: nothing is written anywhere.
+    platform::DataFolder unmade = data;
+    unmade.folder = WithSeparator(folder.path() / "missing" / "Orvanta");
+    platform::DataFolderFiles unmade_files(unmade.folder);
+    EXPECT_EQ(platform::MoveFileIn(unmade, L"main.ini", unmade_files), platform::MoveIn::kFailed);
+    EXPECT_FALSE(std::filesystem::exists(folder.path() / "missing"));
+    EXPECT_EQ(test::DiskBytes(program / "main.ini"), "[07.03.2026]\r\nText=old\r\n");
 }
 
 class Registry : public ::testing::Test {

@@ -57,7 +57,7 @@ protected:
         // The program installs the system's clock once per process, with
         // its first start: that start done, the tests' clock stays.
         test::TempFolder folder;
-        OrvantaApp first((folder.path() / "main.ini").native());
+        OrvantaApp first(test::ProgramWindows::PortableIn(folder));
     }
 
     ReminderTest() : clock_(2026, 12, 13, 10, 0, 0), scoped_clock_(clock_) {}

@@ -22,6 +22,7 @@
 
 #include "dateengine/date_text.h"
 #include "notes/ini_file.h"
+#include "platform/files.h"
 #include "platform/platform.h"
 #include "platform/system_time.h"
 #include "platform/text.h"
@@ -685,10 +686,27 @@ TEST_F(TikkronTest, AnAnswerThatCannotBeTrustedSetsNothingAndAsksNothing) {
     }
 }
 
+// The settings file's place: in the program's folder where it takes files
+// (the tests' folder does), and none at all for an instance that may set
+// the clock, which looks for no folder.
+TEST(TikkronServices, TheSettingsLiveBesideTheProgramWhereItsFolderTakesFilesAndNowhereWhenSettingTheClock) {
+    {
+        SystemServices system(true);
+        EXPECT_EQ(system.Get().ini_path, platform::ProgramFolder() + L"Tikkron.ini");
+        EXPECT_NE(system.Get().files, nullptr);
+        EXPECT_TRUE(system.MoveInText().empty());
+    }
+    {
+        SystemServices system(false);
+        EXPECT_TRUE(system.Get().ini_path.empty());
+        EXPECT_EQ(system.Get().files, nullptr);
+    }
+}
+
 TEST_F(TikkronTest, FromAFolderOfTheUsersNothingStartsElevated) {
     // The real check, on this test's own folder: any user may change it.
     {
-        SystemServices system;
+        SystemServices system(false);
         EXPECT_FALSE(system.Get().launcher->InProtectedFolder());
     }
     setter_.holds = false;

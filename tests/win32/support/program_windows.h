@@ -1,8 +1,9 @@
 // The program's start-up inside a test process, through the same application
 // object as Orvanta.exe: the application window and the main window, shown
 // and active, with the notes file in a folder of the test's own, which
-// stands for the program's folder too (the version history, the time-sync
-// utility) unless the test brings a HelpShell of its own.
+// stands for the program's folder and the data folder alike (the version
+// history, the time-sync utility) unless the test brings a HelpShell of its
+// own.
 #pragma once
 
 #include <windows.h>
@@ -25,7 +26,7 @@ public:
     explicit ProgramWindows(std::unique_ptr<HelpShell> help = nullptr, const std::string* notes = nullptr)
         : notes_path(WrittenNotes((folder.path() / "main.ini").native(), notes)),
           program(std::make_unique<OrvantaApp>(
-              notes_path, help ? std::move(help) : std::make_unique<HelpShell>(folder.path().wstring() + L"\\"))),
+              PortableIn(folder), help ? std::move(help) : std::make_unique<HelpShell>(folder.path().wstring() + L"\\"))),
           app(&program->Application()),
           main(&program->Main()) {
         program->Show(SW_SHOWNORMAL);
@@ -40,6 +41,13 @@ public:
 
     TempFolder folder;
     FilePath notes_path;
+
+    // The test's folder as a program's writable folder: the data stay there.
+    static platform::DataFolder PortableIn(const TempFolder& folder) {
+        platform::DataFolder data;
+        data.folder = data.program_folder = folder.path().wstring() + L"\\";
+        return data;
+    }
 
     static FilePath WrittenNotes(FilePath path, const std::string* notes) {
         if (notes != nullptr) {
