@@ -12,12 +12,16 @@
 //   comment. "key=value" is an entry; blanks (spaces, tabs) around the key and
 //   around the value are dropped. Section names and keys match whatever the
 //   ASCII letter case.
+//   Values are taken as they stand between the blanks: quotation marks stay.
+//   A section may stand more than once; its entries are then all one
+//   section's, and a new key goes to the end of its first stretch.
 // - A file the program cannot take whole is damaged, and is then neither
 //   used nor written: more than kMaxSettingsBytes, bytes that are not UTF-8,
-//   a NUL or another control character but the tab and the line ends, a
-//   line of no form above (a '[' without its ']', text after the ']', a line
-//   without '=', an empty key), an entry before the first section, or a key
-//   given twice in one section. The first such line is named.
+//   a NUL or another control character but the tab and the line ends
+//   (U+0000 to U+001F and U+007F), a line of no form above (a '[' without
+//   its ']', text after the ']', a line without '=', an empty key), an entry
+//   before the first section, or a key given twice in one section (in any
+//   section, whatever the letter case). The first such line is named.
 //
 // Every Set reads the file afresh and replaces it whole through NotesFiles
 // (a new file renamed over the old one), so that keys added by hand while
@@ -25,6 +29,8 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -39,6 +45,21 @@ inline constexpr char kSettingsFileName[] = "Orvanta.ini";
 inline constexpr char kSettingsSection[] = "Orvanta";
 // Far beyond any settings file a person writes.
 inline constexpr std::uint64_t kMaxSettingsBytes = std::uint64_t{1} << 20;
+
+// The message box for a file the program did not take, line by line ("\r"
+// between lines, as the program's message boxes have them):
+//   damaged:    kSettingsDamagedHeading, the path, Problem() and ".", a blank
+//               line, kSettingsDamagedConsequence;
+//   unreadable: kSettingsUnreadableHeading, the path, a blank line,
+//               kSettingsUnreadableConsequence.
+inline constexpr char kSettingsDamagedHeading[] = "Файл настроек повреждён:";
+inline constexpr char kSettingsDamagedConsequence[] =
+    "Используются настройки по умолчанию. Файл оставлен как есть; изменения настроек не будут "
+    "сохраняться, пока он не будет исправлен или удалён.";
+inline constexpr char kSettingsUnreadableHeading[] = "Не удалось прочитать файл настроек:";
+inline constexpr char kSettingsUnreadableConsequence[] =
+    "Используются настройки по умолчанию. Файл оставлен как есть; изменения настроек не будут "
+    "сохраняться до перезапуска программы.";
 
 class SettingsFile {
 public:
@@ -73,9 +94,16 @@ public:
     // made), and the file replaced whole. False, with nothing written and
     // the value not taken, when the file was damaged or unreadable at start
     // or is now, when the key or the value cannot stand in a line (a line
-    // break, a NUL or another control character, '=' or a leading '[', ';'
-    // or '#' in the key, an empty key), or when the write failed. A value
-    // equal to the one in the file writes nothing and gives true.
+    // break, a NUL or another control character, bytes that are not UTF-8,
+    // '=' or a leading '[', ';' or '#' in the key, an empty key), when the
+    // file would grow past kMaxSettingsBytes, or when the write failed. A
+    // value equal to the one in the file writes nothing and gives true.
+    //
+    // Blanks around the key and the value are dropped first, as a reading
+    // of the file drops them: Set("Key", " x ") writes "Key=x". A false Set
+    // changes nothing here: GetState, Problem and Get stay as they were.
+    // After a true one the state is kRead and Get gives the new value; the
+    // other keys keep the values read at start.
     bool Set(std::string_view key, std::string_view value);
 
 private:
@@ -83,9 +111,9 @@ private:
     NotesFiles& files_;
     State state_ = State::kMissing;
     std::string problem_;
-    // The program's section as taken: key (as spelled) and value pairs.
-    // (Implementation detail: the implementer may replace this.)
-    std::string bytes_;
+    // The program's section as taken: values by key, the key with its ASCII
+    // letters in lower case.
+    std::map<std::string, std::string, std::less<>> values_;
 };
 
 }  // namespace orv
