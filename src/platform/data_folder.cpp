@@ -8,6 +8,7 @@
 
 #include "platform/files.h"
 #include "platform/random_bytes.h"
+#include "platform/shell_functions.h"
 
 namespace orv::platform {
 namespace {
@@ -35,11 +36,11 @@ std::wstring ProfileDataFolder() {
     std::wstring folder;
     // KF_FLAG_CREATE: a profile whose roaming folder was never made gets it,
     // as every program that saves there would.
-    if (SUCCEEDED(SHGetKnownFolderPath(FOLDERID_RoamingAppData, KF_FLAG_CREATE, nullptr, &path)) && path != nullptr &&
+    if (SUCCEEDED(shell::KnownFolderPath(FOLDERID_RoamingAppData, KF_FLAG_CREATE, nullptr, &path)) && path != nullptr &&
         path[0] != L'\0') {
         folder = WithSeparator(path) + kProfileSubfolder + L"\\";
     }
-    CoTaskMemFree(path);
+    shell::FreeKnownFolderPath(path);
     return folder;
 }
 
@@ -67,16 +68,32 @@ bool FolderTakesNewFiles(const std::wstring& folder) {
     return true;
 }
 
-DataFolder ChooseDataFolder(const std::wstring& program_folder, const std::wstring& profile_folder) {
+namespace {
+
+// The profile's folder is asked for only where the program's folder takes
+// no file: only then is the shell, which names it, loaded at start.
+template <class ProfileFolder>
+DataFolder Choose(const std::wstring& program_folder, ProfileFolder profile_folder) {
     DataFolder data;
     data.program_folder = WithSeparator(program_folder);
-    const std::wstring profile = WithSeparator(profile_folder);
-    data.in_profile = !profile.empty() && !FolderTakesNewFiles(data.program_folder);
-    data.folder = data.in_profile ? profile : data.program_folder;
+    data.folder = data.program_folder;
+    if (!FolderTakesNewFiles(data.program_folder)) {
+        const std::wstring profile = WithSeparator(profile_folder());
+        if (!profile.empty()) {
+            data.folder = profile;
+            data.in_profile = true;
+        }
+    }
     return data;
 }
 
-DataFolder ChooseDataFolder() { return ChooseDataFolder(ProgramFolder(), ProfileDataFolder()); }
+}  // namespace
+
+DataFolder ChooseDataFolder(const std::wstring& program_folder, const std::wstring& profile_folder) {
+    return Choose(program_folder, [&] { return profile_folder; });
+}
+
+DataFolder ChooseDataFolder() { return Choose(ProgramFolder(), &ProfileDataFolder); }
 
 bool MakeFolder(const std::wstring& folder) {
     const std::wstring path = WithoutSeparator(folder);

@@ -38,6 +38,20 @@ LPWSTR* CommandLineToArgv(const wchar_t* command_line, int* count) {
     return fn != nullptr ? fn(command_line, count) : nullptr;
 }
 
+HRESULT KnownFolderPath(const GUID& folder, DWORD flags, HANDLE token, PWSTR* path) {
+    using Fn = HRESULT(WINAPI*)(const GUID&, DWORD, HANDLE, PWSTR*);
+    static const auto fn = Find<Fn>("SHGetKnownFolderPath");
+    *path = nullptr;
+    return fn != nullptr ? fn(folder, flags, token, path) : HRESULT_FROM_WIN32(ERROR_PROC_NOT_FOUND);
+}
+
+void FreeKnownFolderPath(PWSTR path) {
+    static const auto fn = FindSystemFunction<void(WINAPI*)(void*)>(L"ole32.dll", "CoTaskMemFree");
+    if (path != nullptr && fn != nullptr) {
+        fn(path);
+    }
+}
+
 bool Loaded() { return GetModuleHandleW(kShell) != nullptr; }
 
 }  // namespace orv::platform::shell

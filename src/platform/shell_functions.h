@@ -16,6 +16,10 @@ HINSTANCE Execute(HWND owner, const wchar_t* verb, const wchar_t* file, const wc
                   const wchar_t* folder, int show_command);
 BOOL ExecuteEx(SHELLEXECUTEINFOW* info);
 LPWSTR* CommandLineToArgv(const wchar_t* command_line, int* count);
+// SHGetKnownFolderPath; the path it gives is freed with FreeKnownFolderPath
+// (CoTaskMemFree, from the COM library the shell has loaded).
+HRESULT KnownFolderPath(const GUID& folder, DWORD flags, HANDLE token, PWSTR* path);
+void FreeKnownFolderPath(PWSTR path);
 
 // Whether shell32.dll is in the process now (for tests of the late load).
 bool Loaded();

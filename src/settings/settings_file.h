@@ -54,8 +54,8 @@ inline constexpr std::uint64_t kMaxSettingsBytes = std::uint64_t{1} << 20;
 //               kSettingsUnreadableConsequence.
 inline constexpr char kSettingsDamagedHeading[] = "Файл настроек повреждён:";
 inline constexpr char kSettingsDamagedConsequence[] =
-    "Используются настройки по умолчанию. Файл оставлен как есть; изменения настроек не будут "
-    "сохраняться, пока он не будет исправлен или удалён.";
+    "Используются настройки по умолчанию. Файл оставлен как есть, и изменения настроек в него не "
+    "записываются: исправьте или удалите его и перезапустите программу.";
 inline constexpr char kSettingsUnreadableHeading[] = "Не удалось прочитать файл настроек:";
 inline constexpr char kSettingsUnreadableConsequence[] =
     "Используются настройки по умолчанию. Файл оставлен как есть; изменения настроек не будут "

@@ -26,7 +26,9 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
     LocalFree(argv);
 
     // An instance that may set the clock touches no file of the user's.
-    orv::tikkron::SystemServices services(!start.set_time && !orv::platform::HoldsClockPrivilege());
+    const bool may_set_clock = start.set_time || orv::platform::HoldsClockPrivilege();
+    orv::tikkron::SystemServices services(may_set_clock ? std::nullopt
+                                                        : std::optional(orv::platform::ChooseDataFolder()));
     orv::tikkron::TTikkronForm form(services.Get(), start);
     if (!services.MoveInText().empty()) {
         orv::ui::ShowMessageBox(orv::tikkron_texts::kBoxTitle, services.MoveInText(),

@@ -65,7 +65,7 @@ std::string SetTimeArguments(const std::string& server) {
     return "/settime /server " + platform::QuoteArgument(server);
 }
 
-SystemServices::SystemServices(bool touches_files)
+SystemServices::SystemServices(const std::optional<platform::DataFolder>& data)
     : network_(sntp::MakeSystemNetwork()),
       setter_(std::make_unique<SystemClockSetter>()),
       launcher_(std::make_unique<SystemLauncher>()) {
@@ -74,16 +74,15 @@ SystemServices::SystemServices(bool touches_files)
     services_.random = &random_;
     services_.setter = setter_.get();
     services_.launcher = launcher_.get();
-    if (!touches_files) {
+    if (!data) {
         return;
     }
-    const platform::DataFolder data = platform::ChooseDataFolder();
-    files_ = std::make_unique<platform::DataFolderFiles>(data.folder);
-    services_.ini_path = data.File(kSettingsFileName);
+    files_ = std::make_unique<platform::DataFolderFiles>(data->folder);
+    services_.ini_path = data->File(kSettingsFileName);
     services_.files = files_.get();
-    const platform::MoveIn moved = platform::MoveFileIn(data, kSettingsFileName, *files_);
+    const platform::MoveIn moved = platform::MoveFileIn(*data, kSettingsFileName, *files_);
     if (moved != platform::MoveIn::kNothing) {
-        const FilePath from = data.ProgramFile(kSettingsFileName);
+        const FilePath from = data->ProgramFile(kSettingsFileName);
         move_in_failed_ = moved == platform::MoveIn::kFailed;
         move_in_text_ = moved == platform::MoveIn::kCopied
                             ? MovedInText(from, services_.ini_path, kMovedTimeSyncSettings)

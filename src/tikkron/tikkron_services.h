@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "dateengine/file_path.h"
@@ -79,10 +80,12 @@ std::string SetTimeArguments(const std::string& server);
 // files, else in the user's profile (platform::ChooseDataFolder).
 class SystemServices {
 public:
-    // touches_files: false for an instance that may set the clock, which
-    // neither looks for the data folder (that makes a file) nor reads or
-    // writes any file of the user's; ini_path stays empty then.
-    explicit SystemServices(bool touches_files);
+    // data: where Tikkron.ini lives (platform::ChooseDataFolder), its file
+    // moved in from the program's folder now where data is the profile's.
+    // None for an instance that may set the clock, which neither looks for
+    // the data folder (that makes a file) nor reads or writes any file of
+    // the user's: ini_path stays empty then.
+    explicit SystemServices(const std::optional<platform::DataFolder>& data);
     ~SystemServices();
     const Services& Get() const { return services_; }
     // What start found: a Tikkron.ini moved in from the program's folder

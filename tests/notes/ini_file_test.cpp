@@ -698,6 +698,23 @@ TEST_F(IniFileOnDiskTest, PathsReachTheSystemAsGiven) {
     EXPECT_BYTES(test::DiskBytes(file), "");
 }
 
+// A file made only where the name is free (the copy of a file into a new
+// place, which must never land over one made meanwhile): the whole bytes,
+// no temporary file left, and a refusal for a name that is taken.
+TEST_F(IniFileOnDiskTest, ANewFileIsMadeOnlyWhereTheNameIsFree) {
+    NotesFiles& files = SystemNotesFiles();
+    const std::string bytes = "[10.12.2026]\r\nText=" + W("Ёлка") + "\r\n";
+    EXPECT_TRUE(files.CreateNew(path_, bytes));
+    EXPECT_BYTES(test::DiskBytes(file_), bytes);
+    EXPECT_FALSE(files.CreateNew(path_, "other"));
+    EXPECT_BYTES(test::DiskBytes(file_), bytes);
+    std::filesystem::create_directory(folder_.path() / "a folder");
+    EXPECT_FALSE(files.CreateNew((folder_.path() / "a folder").native(), "x"));
+    EXPECT_FALSE(files.CreateNew((folder_.path() / "missing" / "notes.ini").native(), "x"));
+    EXPECT_FALSE(std::filesystem::exists(folder_.path() / "missing"));
+    EXPECT_EQ(folder_.FileNames(), (std::vector<std::string>{"a folder", "notes.ini"}));
+}
+
 TEST_F(IniFileOnDiskTest, AMissingFolderIsNotCreated) {
     const std::filesystem::path missing = folder_.path() / "missing" / "notes.ini";
     TIniFile ini(missing.native());

@@ -18,7 +18,6 @@
 #include "dateengine/locale_settings.h"
 #include "platform/data_folder.h"
 #include "platform/files.h"
-#include "platform/notes_files_win32.h"
 #include "platform/platform.h"
 #include "platform/program_start.h"
 #include "platform/registry.h"
@@ -166,20 +165,6 @@ TEST(Files, TheProfilesDataFolderIsTheProgramsFolderInTheRoamingApplicationData)
     const wchar_t* app_data = _wgetenv(L"APPDATA");
     ASSERT_NE(app_data, nullptr);
     EXPECT_EQ(platform::ProfileDataFolder(), std::wstring(app_data) + L"\\Orvanta\\");
-}
-
-TEST(Files, ANewFileIsMadeOnlyWhereNoneIsAndLeavesNoTemporaryFile) {
-    const test::TempFolder folder;
-    platform::Win32NotesFiles files;
-    const std::wstring path = WithSeparator(folder.path()) + L"заметки.ini";
-    EXPECT_TRUE(files.CreateNew(path, "[01.01.2027]\r\nText=a\r\n"));
-    EXPECT_EQ(test::DiskBytes(path), "[01.01.2027]\r\nText=a\r\n");
-    EXPECT_FALSE(files.CreateNew(path, "other"));
-    EXPECT_EQ(test::DiskBytes(path), "[01.01.2027]\r\nText=a\r\n");
-    std::filesystem::create_directory(folder.path() / "a folder");
-    EXPECT_FALSE(files.CreateNew(WithSeparator(folder.path()) + L"a folder", "x"));
-    EXPECT_FALSE(files.CreateNew(WithSeparator(folder.path() / "missing") + L"main.ini", "x"));
-    EXPECT_EQ(FolderNames(folder.path()), (std::vector<std::wstring>{L"a folder", L"заметки.ini"}));
 }
 
 // Moving in: the program folder's file copied once into a data folder in

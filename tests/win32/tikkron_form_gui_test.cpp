@@ -686,27 +686,63 @@ TEST_F(TikkronTest, AnAnswerThatCannotBeTrustedSetsNothingAndAsksNothing) {
     }
 }
 
-// The settings file's place: in the program's folder where it takes files
-// (the tests' folder does), and none at all for an instance that may set
-// the clock, which looks for no folder.
-TEST(TikkronServices, TheSettingsLiveBesideTheProgramWhereItsFolderTakesFilesAndNowhereWhenSettingTheClock) {
+// The settings file's place, on the disk: none at all for an instance that
+// may set the clock; beside the program where its folder takes files; in
+// the profile's data folder otherwise, the program folder's file moved in
+// once (the box's text names both), and the window takes the server from it.
+// (Under Wine every process holds the clock's privilege, so the program
+// itself never gets this far there.)
+TEST_F(TikkronTest, TheSettingsLiveInTheDataFolderAndAreMovedInOnceFromTheProgramsFolder) {
     {
-        SystemServices system(true);
-        EXPECT_EQ(system.Get().ini_path, platform::ProgramFolder() + L"Tikkron.ini");
-        EXPECT_NE(system.Get().files, nullptr);
-        EXPECT_TRUE(system.MoveInText().empty());
-    }
-    {
-        SystemServices system(false);
+        SystemServices system(std::nullopt);
         EXPECT_TRUE(system.Get().ini_path.empty());
         EXPECT_EQ(system.Get().files, nullptr);
     }
+    const std::filesystem::path program = folder_.path() / L"Программы" / "Tikkron";
+    const std::filesystem::path profile = folder_.path() / L"Пользователь";
+    std::filesystem::create_directories(program);
+    std::filesystem::create_directories(profile);
+    const std::string settings = "[Tikkron]\r\nServer=" + server_.Text() + "\r\n";
+    test::WriteDiskBytes(program / "Tikkron.ini", settings);
+    {
+        SystemServices system(platform::ChooseDataFolder(program.wstring() + L"\\", profile.wstring() + L"\\"));
+        EXPECT_EQ(system.Get().ini_path, program.wstring() + L"\\Tikkron.ini") << "a folder that takes files";
+        EXPECT_TRUE(system.MoveInText().empty());
+    }
+    platform::DataFolder data;
+    data.program_folder = program.wstring() + L"\\";
+    data.folder = (profile / "Orvanta").wstring() + L"\\";
+    data.in_profile = true;
+    const FilePath moved = (profile / "Orvanta" / "Tikkron.ini").wstring();
+    {
+        SystemServices system(data);
+        EXPECT_EQ(system.Get().ini_path, moved);
+        EXPECT_FALSE(system.MoveInFailed());
+        EXPECT_EQ(system.MoveInText(),
+                  "Папка программы закрыта для записи, поэтому настройки Tikkron теперь хранятся в папке профиля "
+                  "пользователя.\r\rФайл\r" +
+                      DisplayPath(program.wstring() + L"\\Tikkron.ini") + "\rскопирован в\r" + DisplayPath(moved) +
+                      "\r\rИсходный файл оставлен как есть; программа его больше не читает.");
+        EXPECT_EQ(test::DiskBytes(moved), settings);
+        EXPECT_EQ(test::DiskBytes(program / "Tikkron.ini"), settings);
+
+        services_.ini_path = system.Get().ini_path;
+        services_.files = system.Get().files;
+        Open();
+        EXPECT_EQ(test::TextOf(form_->ServerEdit->Handle()), server_.Text());
+        form_.reset();
+    }
+    // Once: the next start finds the data folder's own file.
+    test::WriteDiskBytes(program / "Tikkron.ini", "[Tikkron]\r\nServer=elsewhere.test\r\n");
+    SystemServices again(data);
+    EXPECT_TRUE(again.MoveInText().empty());
+    EXPECT_EQ(test::DiskBytes(moved), settings);
 }
 
 TEST_F(TikkronTest, FromAFolderOfTheUsersNothingStartsElevated) {
     // The real check, on this test's own folder: any user may change it.
     {
-        SystemServices system(false);
+        SystemServices system(std::nullopt);
         EXPECT_FALSE(system.Get().launcher->InProtectedFolder());
     }
     setter_.holds = false;
