@@ -728,6 +728,7 @@ TEST_F(TikkronTest, TheSettingsLiveInTheDataFolderAndAreMovedInOnceFromTheProgra
 
         services_.ini_path = system.Get().ini_path;
         services_.files = system.Get().files;
+        setter_.holds = false;  // an instance that cannot set the clock reads its settings
         Open();
         EXPECT_EQ(test::TextOf(form_->ServerEdit->Handle()), server_.Text());
         form_.reset();
