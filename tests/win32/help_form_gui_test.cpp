@@ -274,7 +274,7 @@ TEST_F(HelpFormTest, F1ShowsTheAboutBoxWithItsTenLinesAnInformationIconAndOneOkB
               "Чтобы установить в системе точное время, воспользуйтесь программой Tikkron...\r\n"
               "\r\n"
               "Папка данных:\r\n" +
-                  platform::Narrow(folder_));
+                  platform::Narrow(program_folder_.wstring()));
     EXPECT_EQ(boxes[0].icon, LoadIconW(nullptr, IDI_INFORMATION));
     EXPECT_EQ(boxes[0].buttons, std::vector<int>{IDOK});
     // The program carries on where it was.
@@ -311,7 +311,7 @@ TEST_F(HelpFormTest, TheDataFolderItemMakesTheFolderAndOpensItInTheShell) {
         } else {
             ASSERT_EQ(boxes.size(), 1u);
             EXPECT_EQ(boxes[0].title, "ОШИБКА!");
-            EXPECT_EQ(boxes[0].text, "Не удалось открыть папку данных:\r\n" + platform::Narrow(data_folder));
+            EXPECT_EQ(boxes[0].text, "Не удалось открыть папку данных:\r\n" + platform::Narrow(data.wstring()));
             EXPECT_EQ(boxes[0].icon, LoadIconW(nullptr, IDI_ERROR));
         }
         EXPECT_TRUE(test::PumpUntil([&] { return GetActiveWindow() == form_->Handle(); }, 2000));
