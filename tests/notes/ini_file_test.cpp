@@ -25,32 +25,7 @@ namespace {
 
 using test::MessageOf;
 
-// Files in memory. Counts the calls, and refuses writes on request.
-class FakeNotesFiles : public NotesFiles {
-public:
-    FileBytes Read(const FilePath& path) const override {
-        ++reads;
-        if (unreadable.count(path) != 0) return {FileBytes::Status::kUnreadable, {}};
-        if (too_large.count(path) != 0) return {FileBytes::Status::kTooLarge, {}};
-        const auto it = files.find(path);
-        if (it == files.end()) return {FileBytes::Status::kMissing, {}};
-        return {FileBytes::Status::kRead, it->second};
-    }
-
-    bool Replace(const FilePath& path, const std::string& bytes) override {
-        ++replaces;
-        if (refuse) return false;
-        files[path] = bytes;
-        return true;
-    }
-
-    std::map<FilePath, std::string> files;
-    std::set<FilePath> unreadable;  // there, but Read cannot get them
-    std::set<FilePath> too_large;   // there, but past the size the store reads
-    bool refuse = false;
-    mutable int reads = 0;
-    int replaces = 0;
-};
+using FakeNotesFiles = test::MemoryNotesFiles;
 
 // Windows-1251 bytes of a UTF-8 text, for writing the file by hand.
 std::string W(std::string_view utf8) {

@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include "support/memory_notes_files.h"
 #include "support/temp_folder.h"
 
 namespace orv {
@@ -21,32 +22,7 @@ namespace {
 using State = SettingsFile::State;
 using namespace std::string_literals;
 
-// Files in memory. Counts the calls, and refuses writes on request.
-class FakeFiles : public NotesFiles {
-public:
-    FileBytes Read(const FilePath& path) const override {
-        ++reads;
-        if (unreadable.count(path) != 0) return {FileBytes::Status::kUnreadable, {}};
-        if (too_large.count(path) != 0) return {FileBytes::Status::kTooLarge, {}};
-        const auto it = files.find(path);
-        if (it == files.end()) return {FileBytes::Status::kMissing, {}};
-        return {FileBytes::Status::kRead, it->second};
-    }
-
-    bool Replace(const FilePath& path, const std::string& bytes) override {
-        ++replaces;
-        if (refuse) return false;
-        files[path] = bytes;
-        return true;
-    }
-
-    std::map<FilePath, std::string> files;
-    std::set<FilePath> unreadable;  // there, but Read cannot get them
-    std::set<FilePath> too_large;   // there, but past the cap of Read itself
-    bool refuse = false;
-    mutable int reads = 0;
-    int replaces = 0;
-};
+using FakeFiles = test::MemoryNotesFiles;
 
 // Control characters shown, so that a failing comparison of file bytes says
 // where the lines break.

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <map>
+#include <set>
 #include <string>
 
 #include "notes/ini_file.h"
@@ -10,11 +11,14 @@
 
 namespace orv::test {
 
-// Counts reads, replacements and creations, and refuses writes on request.
+// Counts reads, replacements and creations, refuses writes on request, and
+// has files that cannot be read or are too large to read.
 class MemoryNotesFiles : public NotesFiles {
 public:
     FileBytes Read(const FilePath& path) const override {
         ++reads;
+        if (unreadable.count(path) != 0) return {FileBytes::Status::kUnreadable, {}};
+        if (too_large.count(path) != 0) return {FileBytes::Status::kTooLarge, {}};
         const auto it = files.find(path);
         if (it == files.end()) return {FileBytes::Status::kMissing, {}};
         return {FileBytes::Status::kRead, it->second};
@@ -35,6 +39,8 @@ public:
     }
 
     std::map<FilePath, std::string> files;
+    std::set<FilePath> unreadable;  // there, but Read cannot get them
+    std::set<FilePath> too_large;   // there, but past the size Read takes
     bool refuse = false;
     int creates = 0;
     mutable int reads = 0;
