@@ -2,7 +2,8 @@
 // refused names a line it has (or its size) and is never written: a Set
 // gives false and leaves the bytes as they were. A file taken takes a new
 // value: the file read again is taken, gives the new value and every other
-// key as before, and holds every line it held, in order and byte for byte.
+// key as before, and holds every line it held, in order and byte for byte,
+// behind the byte order mark it had, if any.
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -51,6 +52,11 @@ bool KeepsLines(const std::vector<std::string>& before, const std::vector<std::s
     return true;
 }
 
+constexpr std::string_view kBom = "\xEF\xBB\xBF";
+
+bool HasBom(std::string_view bytes) { return bytes.substr(0, kBom.size()) == kBom; }
+std::string_view WithoutBom(std::string_view bytes) { return HasBom(bytes) ? bytes.substr(kBom.size()) : bytes; }
+
 void Run(std::string_view input) {
     const FilePath path = PathFromUtf8("Orvanta.ini");
     MemoryNotesFiles files;
@@ -97,7 +103,7 @@ void Run(std::string_view input) {
     }
     // Every line stays but the key's own, whose value changed.
     std::vector<std::string> kept;
-    for (const std::string& line : Lines(input)) {
+    for (const std::string& line : Lines(WithoutBom(input))) {
         const std::size_t equals = line.find('=');
         std::string name = line.substr(0, equals == std::string::npos ? 0 : equals);
         while (!name.empty() && (name.back() == ' ' || name.back() == '\t')) name.pop_back();
@@ -108,7 +114,9 @@ void Run(std::string_view input) {
             kept.push_back(line);
         }
     }
-    FUZZ_CHECK(KeepsLines(kept, Lines(after)), Shown(input) + " became " + Shown(after));
+    FUZZ_CHECK(KeepsLines(kept, Lines(WithoutBom(after))), Shown(input) + " became " + Shown(after));
+    // A byte order mark stays, and a file there without one gets none.
+    FUZZ_CHECK(HasBom(after) == HasBom(input), Shown(input) + " became " + Shown(after));
 }
 
 }  // namespace
