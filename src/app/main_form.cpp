@@ -22,11 +22,14 @@ constexpr int kDateEditTop = 244;
 
 constexpr char kSeparator[] = "------------------------";
 constexpr char kWorkingDaysHeading[] = "Производственный календарь (обе даты включительно):";
+constexpr char kWorkingDaysHeadingOf[] = "Производственный календарь, ";
+constexpr char kWorkingDaysHeadingEnd[] = " (обе даты включительно):";
 constexpr char kWorkingDaysLine[] = "Рабочих дней: ";
 constexpr char kDaysOffLine[] = "Выходных и праздничных: ";
 constexpr char kWorkingHoursLine[] = "Рабочих часов (40 ч в неделю): ";
 constexpr char kNoDataLine[] = "Нет данных за ";
 constexpr char kNoDataEnd[] = " (по ТК, без переносов)";
+constexpr char kNoDataFeastEnd[] = " (по ТК, без переносов; Курбан айт не учтён)";
 
 bool IsSelfOrChild(HWND parent, HWND hwnd) {
     return hwnd == parent || IsChild(parent, hwnd);
@@ -37,15 +40,19 @@ bool IsSelfOrChild(HWND parent, HWND hwnd) {
 std::vector<std::string> WorkingDaysReport(const prodcal::ProductionCalendar& calendar, TDateTime left,
                                            TDateTime right) {
     const prodcal::DayCount count = calendar.Count(left, right);
+    const prodcal::Country country = calendar.GetCountry();
     std::vector<std::string> lines{
         kSeparator,
-        kWorkingDaysHeading,
+        country == prodcal::Country::kRussia
+            ? std::string(kWorkingDaysHeading)
+            : kWorkingDaysHeadingOf + std::string(prodcal::CountryName(country)) + kWorkingDaysHeadingEnd,
         kWorkingDaysLine + FormatWholeNumber(count.working_days),
         kDaysOffLine + FormatWholeNumber(count.days_off),
         kWorkingHoursLine + FormatWholeNumber(count.working_hours),
     };
     if (!count.years_by_rules.empty()) {
-        lines.push_back(kNoDataLine + prodcal::YearRangesText(count.years_by_rules) + kNoDataEnd);
+        lines.push_back(kNoDataLine + prodcal::YearRangesText(count.years_by_rules) +
+                        (count.feast_unknown ? kNoDataFeastEnd : kNoDataEnd));
     }
     return lines;
 }
@@ -72,7 +79,9 @@ TMainForm::TMainForm(TrayApplication& application, MainFormWindows& windows)
     : ui::Form("MainForm"), application_(application), windows_(windows) {
     DeclareCommands();
     N1 = Commands.MakePopup({kCmdTimeSync, 0, kCmdExportNotes, kCmdImportNotes, 0, kCmdExit});
-    N5 = Commands.MakePopup({kCmdAddSubtract, kCmdNotes});
+    N5 = Commands.MakePopup({kCmdAddSubtract, kCmdNotes, 0});
+    ProdCalendarCountry1 = Commands.MakePopup({kCmdCountryRussia, kCmdCountryBelarus, kCmdCountryKazakhstan});
+    Commands.AppendSubmenu(N5, "Производственный &календарь", ProdCalendarCountry1);
     N3 = Commands.MakePopup({kCmdVersionHistory, kCmdProductionCalendar, kCmdDataFolder, kCmdAbout});
     MainMenu1 = Commands.MakeMenuBar({{"&Программа", N1}, {"&Расчеты", N5}, {"&Справка", N3}});
     PopupMenu1 = Commands.MakePopup({kCmdQuickNote});
@@ -135,6 +144,9 @@ void TMainForm::DeclareCommands() {
     Commands.Add({kCmdVersionHistory, "&История версий...", Shortcut::Ctrl('H'), [this] { N8Click(); }});
     Commands.Add({kCmdProductionCalendar, "&Производственный календарь...", {}, [this] { ProdCalendar1Click(); }});
     Commands.Add({kCmdDataFolder, "Папка &данных...", {}, [this] { DataFolder1Click(); }});
+    Commands.Add({kCmdCountryRussia, "&Россия", {}, [this] { Russia1Click(); }});
+    Commands.Add({kCmdCountryBelarus, "&Беларусь", {}, [this] { Belarus1Click(); }});
+    Commands.Add({kCmdCountryKazakhstan, "&Казахстан", {}, [this] { Kazakhstan1Click(); }});
     Commands.Add({kCmdAbout, "О программе...", Shortcut::Key(VK_F1), [this] { N4Click(); }});
     Commands.Add({kCmdQuickNote, "Добавить в Заметки...", Shortcut::Ctrl('A'), [this] { N9Click(); }});
     Commands.Add({kCmdTrayStatistics, "&Статистика...", {}, [this] { N11Click(); }});
@@ -194,6 +206,7 @@ void TMainForm::BuildControls() {
 
 void TMainForm::FormCreate() {
     SetWindowTextW(Handle(), platform::Widen(kMainFormCaption).c_str());
+    ProductionCalendarChanged();  // the menu shows the country chosen
 }
 
 void TMainForm::RefreshSpanReport() {
@@ -313,6 +326,33 @@ void TMainForm::ProdCalendar1Click() {
 
 void TMainForm::DataFolder1Click() {
     OpenDataFolder(windows_.Help());
+}
+
+void TMainForm::Russia1Click() {
+    windows_.ChooseCountry(prodcal::Country::kRussia);
+}
+
+void TMainForm::Belarus1Click() {
+    windows_.ChooseCountry(prodcal::Country::kBelarus);
+}
+
+void TMainForm::Kazakhstan1Click() {
+    windows_.ChooseCountry(prodcal::Country::kKazakhstan);
+}
+
+void TMainForm::ProductionCalendarChanged() {
+    const prodcal::Country country = windows_.WorkingDays().GetCountry();
+    Commands.CheckRadio(kCmdCountryRussia, kCmdCountryKazakhstan,
+                        country == prodcal::Country::kBelarus      ? kCmdCountryBelarus
+                        : country == prodcal::Country::kKazakhstan ? kCmdCountryKazakhstan
+                                                                   : kCmdCountryRussia);
+    RefreshSpanReport();
+    // The same looks over another calendar: set again, so that the
+    // calendars make their day tooltips anew.
+    Calendar1->SetDayLooks(day_looks_.get());
+    Calendar2->SetDayLooks(day_looks_.get());
+    InvalidateRect(Calendar1->Handle(), nullptr, FALSE);
+    InvalidateRect(Calendar2->Handle(), nullptr, FALSE);
 }
 
 TDateTime TMainForm::LeftDate() const {

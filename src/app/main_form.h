@@ -43,6 +43,10 @@ enum MainCommand : UINT {
     kCmdImportNotes = 1014,     // N13 "&Импорт заметок из iCalendar..." (Ctrl+I)
     kCmdProductionCalendar = 1020,  // ProdCalendar1 "Производственный календарь..."
     kCmdDataFolder = 1021,          // DataFolder1 "Папка данных..."
+    // "Расчеты" → "Производственный календарь": the country, radio items.
+    kCmdCountryRussia = 1030,      // Russia1 "&Россия"
+    kCmdCountryBelarus = 1031,     // Belarus1 "&Беларусь"
+    kCmdCountryKazakhstan = 1032,  // Kazakhstan1 "&Казахстан"
 };
 
 // The statistics in the window's system menu (Alt+Space), the keyboard's way
@@ -74,14 +78,18 @@ public:
     // The notes to and from an iCalendar file the user chooses.
     virtual void ExportNotes() = 0;
     virtual void ImportNotes() = 0;
-    // The production calendar the program loaded at start.
+    // The production calendar of the country chosen.
     virtual const prodcal::ProductionCalendar& WorkingDays() const = 0;
+    // Another country's production calendar: kept in the settings, and the
+    // windows told (TMainForm::ProductionCalendarChanged).
+    virtual void ChooseCountry(prodcal::Country country) = 0;
 };
 
 // The result pane's lines after the span report: the separator, the heading
-// and the counts of the production calendar from the earlier to the later
-// date, both included, and, when the range reaches years the table lacks, a
-// line that names them.
+// (naming the country, but Russia) and the counts of the production calendar
+// from the earlier to the later date, both included, and, when the range
+// reaches years the table lacks, a line that names them (and, for
+// Kazakhstan, that its lunar feast is not counted there).
 std::vector<std::string> WorkingDaysReport(const prodcal::ProductionCalendar& calendar, TDateTime left,
                                            TDateTime right);
 
@@ -98,6 +106,7 @@ public:
     HMENU N1 = nullptr;  // "&Программа"
     HMENU N3 = nullptr;  // "&Справка"
     HMENU N5 = nullptr;  // "&Расчеты"
+    HMENU ProdCalendarCountry1 = nullptr;  // "Расчеты" → "Производственный &календарь"
     std::unique_ptr<ui::TsDateEdit> sDateEdit1;
     std::unique_ptr<ui::TsDateEdit> sDateEdit2;
     HMENU PopupMenu1 = nullptr;
@@ -130,6 +139,9 @@ public:
     void N13Click();
     void ProdCalendar1Click();
     void DataFolder1Click();
+    void Russia1Click();
+    void Belarus1Click();
+    void Kazakhstan1Click();
 
     // ui::MainCalendars: what the other windows read and write.
     TDateTime LeftDate() const override;
@@ -138,6 +150,9 @@ public:
     void ShowOnRight(TDateTime date) override;
 
     void LocaleChanged() override;
+    // The country's calendar came in: the pane counted again, the
+    // calendars' marks and tooltips anew, the menu's choice.
+    void ProductionCalendarChanged();
 
 protected:
     LRESULT FormMessage(UINT message, WPARAM wparam, LPARAM lparam) override;

@@ -19,6 +19,20 @@ namespace {
 
 // The user's notes, in the data folder.
 constexpr wchar_t kNotesFileName[] = L"main.ini";
+// The settings' key of the production calendar's country: "ru", "by", "kz".
+constexpr char kCountrySetting[] = "Country";
+
+// The country the settings name; Russia where they name none or one the
+// program does not know (the file is left as it is).
+prodcal::Country CountryInSettings(const SettingsFile& settings) {
+    const std::optional<std::string> code = settings.Get(kCountrySetting);
+    const std::optional<prodcal::Country> country = code ? prodcal::CountryFromCode(*code) : std::nullopt;
+    return country.value_or(prodcal::Country::kRussia);
+}
+
+prodcal::CalendarLoad LoadCalendar(prodcal::Country country, const HelpShell& help) {
+    return prodcal::LoadProductionCalendar(country, ProductionCalendarPath(help, country));
+}
 
 // The tray tooltip's room in UTF-16 units, without its terminating NUL.
 constexpr std::size_t kTrayTipUnits = 127;
@@ -44,7 +58,7 @@ OrvantaApp::OrvantaApp(std::optional<platform::DataFolder> data, std::unique_ptr
       move_in_(platform::MoveFileIn(data_, kNotesFileName, files_)),
       settings_(data_.File(PathFromUtf8(kSettingsFileName)), files_),
       help_(help ? std::move(help) : std::make_unique<HelpShell>(data_.program_folder, data_.folder)),
-      calendar_(prodcal::LoadProductionCalendar(ProductionCalendarPath(*help_))),
+      calendar_(LoadCalendar(CountryInSettings(settings_), *help_)),
       add_subtract_([this] { return std::make_unique<TPrOt>(main_->Handle(), *main_, calendar_.calendar); }),
       notes_([this] {
           auto form = std::make_unique<TPrazDay>(main_->Handle(), *main_, notes_path_, files_);
@@ -153,6 +167,27 @@ void OrvantaApp::SettingsChanged() {
     }
     if (TPrazDay* window = notes_.Find()) {
         window->LocaleChanged();
+    }
+}
+
+void OrvantaApp::ChooseCountry(prodcal::Country country) {
+    if (country == calendar_.calendar.GetCountry()) {
+        return;
+    }
+    // In place: the windows hold the calendar by reference.
+    calendar_ = LoadCalendar(country, *help_);
+    main_->ProductionCalendarChanged();
+    if (calendar_.error) {
+        const std::string text = calendar_.error->Text();
+        calendar_.error.reset();
+        ui::ShowMessageBox(kProductionCalendarLoadTitle, text, ui::MessageKind::Error);
+    }
+    const SettingsFile::State state = settings_.GetState();
+    const bool may_write = state == SettingsFile::State::kRead || state == SettingsFile::State::kMissing;
+    // A file that could not be taken was named at start and is left alone:
+    // the choice then holds until the program ends.
+    if (may_write && !settings_.Set(kCountrySetting, std::string(prodcal::CountryCode(country)))) {
+        ui::ShowException(EIniFileException("Unable to write to " + DisplayPath(settings_.Path())));
     }
 }
 

@@ -59,9 +59,15 @@ public:
     const FilePath& NotesPath() const { return notes_path_; }
     const platform::DataFolder& Data() const { return data_; }
     const SettingsFile& Settings() const { return settings_; }
-    // The production calendar, read once at start: the built-in table with
-    // the user's file (beside the program, where help says) over it.
+    // The production calendar of the country the settings name (Russia by
+    // default): the built-in table with the user's file for that country
+    // (in the data folder or beside the program, where help says) over it.
     const prodcal::ProductionCalendar& WorkingDays() const override { return calendar_.calendar; }
+    // Another country: its calendar read (a user's file it cannot take is
+    // named in an error box), the choice kept in the settings file, and the
+    // main window counted and drawn anew; the Add/Subtract window counts by
+    // it from its next count on.
+    void ChooseCountry(prodcal::Country country) override;
 
     // The system announced changed settings or a new taskbar: the locale
     // settings are read again, and the windows renew their date patterns

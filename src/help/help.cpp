@@ -30,13 +30,13 @@ std::wstring TimeSyncPath(const HelpShell& shell) {
     return shell.Folder() + kTimeSyncFileName;
 }
 
-std::wstring NewProductionCalendarPath(const HelpShell& shell) {
-    return shell.DataFolder() + PathFromUtf8(prodcal::kUserFileName);
+std::wstring NewProductionCalendarPath(const HelpShell& shell, prodcal::Country country) {
+    return shell.DataFolder() + PathFromUtf8(prodcal::UserFileName(country));
 }
 
-std::wstring ProductionCalendarPath(const HelpShell& shell) {
-    const std::wstring in_data_folder = NewProductionCalendarPath(shell);
-    const std::wstring beside_program = shell.Folder() + PathFromUtf8(prodcal::kUserFileName);
+std::wstring ProductionCalendarPath(const HelpShell& shell, prodcal::Country country) {
+    const std::wstring in_data_folder = NewProductionCalendarPath(shell, country);
+    const std::wstring beside_program = shell.Folder() + PathFromUtf8(prodcal::UserFileName(country));
     if (!platform::FileExists(in_data_folder) && platform::FileExists(beside_program)) {
         return beside_program;
     }
@@ -44,17 +44,22 @@ std::wstring ProductionCalendarPath(const HelpShell& shell) {
 }
 
 std::string ProductionCalendarInfoText(const HelpShell& shell, const prodcal::ProductionCalendar& calendar) {
-    std::string text = kProductionCalendarYears + prodcal::YearRangesText(calendar.TableYears()) + ".\r";
+    const prodcal::Country country = calendar.GetCountry();
+    std::string text = kProductionCalendarCountry + std::string(prodcal::CountryName(country)) + ".\r";
+    text += kProductionCalendarYears + prodcal::YearRangesText(calendar.TableYears()) + ".\r";
     if (calendar.UserFile()) {
         text += kProductionCalendarUserFile + DisplayPath(*calendar.UserFile()) + "\r";
         text += kProductionCalendarUserYears + prodcal::YearRangesText(calendar.UserFileYears()) + ".\r";
     } else {
         text += std::string(kProductionCalendarBuiltIn) + "\r";
     }
-    text += std::string(kProductionCalendarRules) + "\r\r";
-    text += kProductionCalendarHowTo;
+    text += std::string(country == prodcal::Country::kBelarus      ? kProductionCalendarRulesBelarus
+                        : country == prodcal::Country::kKazakhstan ? kProductionCalendarRulesKazakhstan
+                                                                   : kProductionCalendarRules) +
+            "\r\r";
+    text += kProductionCalendarHowToFile + std::string(prodcal::UserFileName(country)) + kProductionCalendarHowTo;
     text += "\r\r";
-    text += kProductionCalendarFile + DisplayPath(NewProductionCalendarPath(shell));
+    text += kProductionCalendarFile + DisplayPath(NewProductionCalendarPath(shell, country));
     return text;
 }
 

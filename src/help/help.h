@@ -53,9 +53,10 @@ std::wstring TimeSyncPath(const HelpShell& shell);
 // The user's production calendar: the data folder's file where there is
 // one, else the one beside the program where there is one, else the data
 // folder's (where a new one goes).
-std::wstring ProductionCalendarPath(const HelpShell& shell);
+// Each country has a file of its own (prodcal::UserFileName).
+std::wstring ProductionCalendarPath(const HelpShell& shell, prodcal::Country country = prodcal::Country::kRussia);
 // Where a new file of the user's production calendar goes.
-std::wstring NewProductionCalendarPath(const HelpShell& shell);
+std::wstring NewProductionCalendarPath(const HelpShell& shell, prodcal::Country country = prodcal::Country::kRussia);
 
 // Whether the utility can be offered: a file (not a folder) is at its path.
 bool TimeSyncInstalled(const HelpShell& shell);
@@ -73,8 +74,9 @@ void OpenDataFolder(HelpShell& shell);
 // longer finds, or a refusal of both is reported in an error box that names
 // the file.
 void OpenVersionHistory(HelpShell& shell);
-// "Производственный календарь...": the years the calendar covers, whether
-// the built-in table or the user's file is in use, and how to add a year.
+// "Производственный календарь...": the country, the years the calendar
+// covers, whether the built-in table or the user's file is in use, the rules
+// of the other years, and how to add a year.
 void ShowProductionCalendarInfo(const HelpShell& shell, const prodcal::ProductionCalendar& calendar);
 std::string ProductionCalendarInfoText(const HelpShell& shell, const prodcal::ProductionCalendar& calendar);
 

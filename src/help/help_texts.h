@@ -47,15 +47,26 @@ inline constexpr char kProductionCalendarBuiltIn[] =
     "Используется встроенная таблица программы (файла пользователя нет или он не принят).";
 inline constexpr char kProductionCalendarUserFile[] = "Используется файл пользователя:\r";
 inline constexpr char kProductionCalendarUserYears[] = "Годы из этого файла: ";
+inline constexpr char kProductionCalendarCountry[] = "Страна: ";
 inline constexpr char kProductionCalendarRules[] =
     "Другие годы считаются по правилам Трудового кодекса (ст. 112 и 95) без переносов выходных, "
     "которые каждый год устанавливает правительство.";
+inline constexpr char kProductionCalendarRulesBelarus[] =
+    "Другие годы считаются по постоянным правилам: праздники по указу № 157 (Радуница — на девятый день "
+    "после православной Пасхи), праздник в выходной ничего не переносит, рабочий день накануне праздника на "
+    "час короче; переносы рабочих дней на субботы, которые каждый год устанавливает правительство, не учтены.";
+inline constexpr char kProductionCalendarRulesKazakhstan[] =
+    "Другие годы считаются по закону о праздниках: праздник в субботу или воскресенье (кроме 7 января и "
+    "Курбан айта) переносит выходной на следующий рабочий день; сокращённых дней нет. Переносы, которые каждый "
+    "год устанавливает правительство, и Курбан айт (его дата известна только из таблицы) не учтены.";
 // How to add a year, with an example a reader of the file takes as it
 // stands: each kind of line on a day of the right weekday (01.01.2028 is a
 // Saturday, 10.01 a Monday, 28.04 a Friday, 29.04 a Saturday).
+// The file's name goes between the two parts.
+inline constexpr char kProductionCalendarHowToFile[] =
+    "Как добавить год: положите в папку данных (Справка → Папка данных...) текстовый файл (UTF-8) ";
 inline constexpr char kProductionCalendarHowTo[] =
-    "Как добавить год: положите в папку данных (Справка → Папка данных...) текстовый файл (UTF-8) "
-    "production-calendar.txt и перезапустите программу. Год в нём начинается строкой «год», за ней по строке на каждый день, "
+    " и перезапустите программу. Год в нём начинается строкой «год», за ней по строке на каждый день, "
     "который отличается от «пн–пт по 8 часов, сб и вс выходные». Например:\r"
     "год 2028\r"
     "01.01 праздник Новый год\r"

@@ -113,6 +113,33 @@ HMENU CommandTable::MakeMenuBar(std::initializer_list<std::pair<std::string, HME
     return bar;
 }
 
+void CommandTable::AppendSubmenu(HMENU popup, const std::string& caption, HMENU submenu) {
+    AppendMenuW(popup, MF_POPUP, reinterpret_cast<UINT_PTR>(submenu), platform::Widen(caption).c_str());
+    popups_.erase(std::remove(popups_.begin(), popups_.end(), submenu), popups_.end());
+    MakeMenuDark(popup);
+}
+
+void CommandTable::CheckRadio(UINT first, UINT last, UINT chosen) {
+    const std::function<void(HMENU)> check = [&](HMENU menu) {
+        if (!IsMenu(menu)) {
+            return;
+        }
+        for (int i = 0, n = GetMenuItemCount(menu); i < n; ++i) {
+            if (const HMENU sub = GetSubMenu(menu, i)) {
+                check(sub);
+                continue;
+            }
+            const UINT id = GetMenuItemID(menu, i);
+            if (id >= first && id <= last) {
+                CheckMenuRadioItem(menu, first, last, chosen, MF_BYCOMMAND);
+                return;
+            }
+        }
+    };
+    std::for_each(popups_.begin(), popups_.end(), check);
+    std::for_each(menu_bars_.begin(), menu_bars_.end(), check);
+}
+
 void CommandTable::SetEnabled(UINT id, bool enabled) {
     Command* command = FindMutable(id);
     if (command == nullptr) {

@@ -49,6 +49,13 @@ public:
     HMENU MakePopup(std::initializer_list<UINT> ids);
     // A menu bar with the given popups under their captions.
     HMENU MakeMenuBar(std::initializer_list<std::pair<std::string, HMENU>> popups);
+    // Puts a popup made here at the end of another as its submenu, under the
+    // caption (with its & mnemonic); the other owns it from then on.
+    void AppendSubmenu(HMENU popup, const std::string& caption, HMENU submenu);
+
+    // Shows chosen as the chosen one of the radio items first to last (ids
+    // in a row), in every menu made here, submenus included.
+    void CheckRadio(UINT first, UINT last, UINT chosen);
 
     // Enables or disables a command: its items in every menu made here, and
     // its shortcut.

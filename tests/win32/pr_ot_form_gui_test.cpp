@@ -193,6 +193,34 @@ TEST_F(PrOtTest, WorkingDaysAfterAndBeforeTheLeftDate) {
     EXPECT_EQ(boxes[0].title, "ОШИБКА");
 }
 
+// The same window counts by the country's calendar chosen in the main
+// window's menu, at once: Belarus's Radunitsa (14.05.2024), the Monday before
+// it moved off and the Saturday 18.05.2024 made working; Kazakhstan's
+// Nauryz (21-23.03.2024, the Saturday's day off moved to Monday 25.03).
+TEST_F(PrOtTest, WorkingDaysCountByTheCountryChosen) {
+    const struct {
+        UINT country;
+        TDateTime left;
+        TDateTime expected;
+    } cases[] = {
+        {kCmdCountryBelarus, D(2024, 5, 10), D(2024, 5, 15)},
+        {kCmdCountryBelarus, D(2024, 5, 17), D(2024, 5, 18)},
+        {kCmdCountryKazakhstan, D(2024, 3, 20), D(2024, 3, 26)},
+        {kCmdCountryKazakhstan, D(2024, 5, 10), D(2024, 5, 13)},
+        {kCmdCountryRussia, D(2024, 5, 10), D(2024, 5, 13)},
+        {kCmdCountryRussia, D(2024, 3, 20), D(2024, 3, 21)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.country) + " from " + FormatDateText(c.left));
+        SendMessageW(main_->Handle(), WM_COMMAND, c.country, 0);
+        main_->Calendar1->SetCalendarDate(c.left);
+        Compute(kWorkingDays, kShiftAdd, L"1");
+        const auto boxes = Shown();
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(boxes[0].text, "Искомая дата: " + FormatDateText(c.expected) + ";");
+    }
+}
+
 TEST_F(PrOtTest, TheMoveToAWorkingDayIsForAddingCalendarUnitsAndSaysWhereFrom) {
     // Enabled exactly for "Прибавить" with days, weeks, months or years.
     for (int unit = 0; unit <= kWorkingDays; ++unit) {
