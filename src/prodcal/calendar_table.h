@@ -1,7 +1,7 @@
-// The production calendar's table as text: the built-in one
-// (ru-production-calendar.txt, compiled in) and the user's file of the same
-// form beside the program. The header of ru-production-calendar.txt describes
-// the form for people; in short:
+// The production calendar's table as text: the built-in ones
+// (<code>-production-calendar.txt for each country, compiled in) and the
+// user's files of the same form. The header of each table describes the form
+// for people; in short:
 //
 //   # comment
 //   год 2026
@@ -30,7 +30,11 @@
 //   Saturday or Sunday (no working time to shorten);
 // - "праздник" without its name; "перенос" followed by anything but
 //   "с ДД.ММ.ГГГГ", a date of the years 1 to 9999 that is a Saturday or a
-//   Sunday (days off are moved from the weekend).
+//   Sunday (days off are moved from the weekend). A day off the law had
+//   moved onto a weekday and a decree moved on again (Kazakhstan, 08.05.2020
+//   from Monday 11.05.2020) is written "перенос" without its source: the
+//   source is then an ordinary working day of the table, and the counts need
+//   no source.
 // A text without any year line (empty, or comments only) is no error: it
 // lists no years.
 #pragma once
@@ -42,6 +46,7 @@
 #include <vector>
 
 #include "dateengine/datetime.h"
+#include "prodcal/country.h"
 
 namespace orv::prodcal {
 
@@ -100,7 +105,9 @@ struct TableText {
 // Reads a table from its bytes. Never throws but std::bad_alloc.
 TableText ReadCalendarTable(std::string_view bytes);
 
-// The text of the built-in table, as compiled in from ru-production-calendar.txt.
+// The text of a country's built-in table, as compiled in from
+// <code>-production-calendar.txt; without a country, Russia's.
+std::string_view BuiltInTableText(Country country);
 std::string_view BuiltInTableText();
 
 }  // namespace orv::prodcal

@@ -14,35 +14,83 @@ namespace orv::prodcal {
 namespace {
 
 constexpr int kLastYear = 9999;
-constexpr int kCycleYears = 400;  // the Gregorian calendar repeats itself, weekdays too
 constexpr std::int32_t kFirstDay = detail::DayNumber(1, 1, 1);  // a Monday
 constexpr std::int32_t kLastDay = detail::DayNumber(9999, 12, 31);
 constexpr char kOutOfRange[] = "Invalid argument to date encode";
 
-// The names of the rules' holidays, at the start of every calendar's notes.
-enum RuleNote : std::uint32_t { kNoNote, kNewYear, kChristmas, kDefender, kWomen, kLabour, kVictory, kRussia, kUnity };
-constexpr const char* kRuleNotes[] = {
-    "",
-    "Новогодние каникулы",
-    "Рождество Христово",
-    "День защитника Отечества",
-    "Международный женский день",
-    "Праздник Весны и Труда",
-    "День Победы",
-    "День России",
-    "День народного единства",
+// A holiday of a country's standing rules. Every country's list is in date
+// order, but for Radunitsa (its date moves with Easter), which comes last:
+// a fixed holiday it falls on is named first.
+struct RuleHoliday {
+    int month, day;  // 0, 0 for Radunitsa
+    const char* name;
+    bool moves;  // on a Saturday or Sunday it moves a day off to the next working day
+    int first_year = 1, last_year = 9999;
 };
 
-struct RuleHoliday {
-    int month, day;
-    RuleNote note;
+// Russia, art. 112 of the Labour Code.
+constexpr RuleHoliday kRussianHolidays[] = {
+    {1, 1, "Новогодние каникулы", false},        {1, 2, "Новогодние каникулы", false},
+    {1, 3, "Новогодние каникулы", false},        {1, 4, "Новогодние каникулы", false},
+    {1, 5, "Новогодние каникулы", false},        {1, 6, "Новогодние каникулы", false},
+    {1, 7, "Рождество Христово", false},         {1, 8, "Новогодние каникулы", false},
+    {2, 23, "День защитника Отечества", true},   {3, 8, "Международный женский день", true},
+    {5, 1, "Праздник Весны и Труда", true},      {5, 9, "День Победы", true},
+    {6, 12, "День России", true},                {11, 4, "День народного единства", true},
 };
-// Art. 112 of the Labour Code.
-constexpr RuleHoliday kRuleHolidays[] = {
-    {1, 1, kNewYear}, {1, 2, kNewYear},  {1, 3, kNewYear},  {1, 4, kNewYear}, {1, 5, kNewYear},
-    {1, 6, kNewYear}, {1, 7, kChristmas}, {1, 8, kNewYear},  {2, 23, kDefender}, {3, 8, kWomen},
-    {5, 1, kLabour},  {5, 9, kVictory},  {6, 12, kRussia}, {11, 4, kUnity},
+
+// Belarus, the President's decree No. 157 with 2 January from 2020.
+constexpr RuleHoliday kBelarusianHolidays[] = {
+    {1, 1, "Новый год", false},
+    {1, 2, "Новый год", false, 2020},
+    {1, 7, "Рождество Христово (православное)", false},
+    {3, 8, "День женщин", false},
+    {5, 1, "Праздник труда", false},
+    {5, 9, "День Победы", false},
+    {7, 3, "День Независимости Республики Беларусь (День Республики)", false},
+    {11, 7, "День Октябрьской революции", false},
+    {12, 25, "Рождество Христово (католическое)", false},
+    {0, 0, "Радуница", false},
 };
+
+// Kazakhstan, the Law on holidays as it is now: Constitution Day on 30 August
+// up to 2025 and on 15 March from 2027. Kurban ait is set each year: the
+// rules cannot know it.
+constexpr RuleHoliday kKazakhHolidays[] = {
+    {1, 1, "Новый год", true},
+    {1, 2, "Новый год", true},
+    {1, 7, "Православное Рождество", false},
+    {3, 8, "Международный женский день", true},
+    {3, 15, "День Конституции Республики Казахстан", true, 2027},
+    {3, 21, "Наурыз мейрамы", true},
+    {3, 22, "Наурыз мейрамы", true},
+    {3, 23, "Наурыз мейрамы", true},
+    {5, 1, "Праздник единства народа Казахстана", true},
+    {5, 7, "День защитника Отечества", true},
+    {5, 9, "День Победы", true},
+    {7, 6, "День Столицы", true},
+    {8, 30, "День Конституции Республики Казахстан", true, 1, 2025},
+    {10, 25, "День Республики", true},
+    {12, 16, "День Независимости", true},
+};
+
+struct CountryRules {
+    const RuleHoliday* holidays;
+    std::size_t count;
+    bool shortens;  // the working day before a holiday, 31 December too, is an hour shorter
+};
+
+CountryRules RulesFor(Country country) {
+    switch (country) {
+    case Country::kRussia:
+        return {kRussianHolidays, std::size(kRussianHolidays), true};
+    case Country::kBelarus:
+        return {kBelarusianHolidays, std::size(kBelarusianHolidays), true};
+    case Country::kKazakhstan:
+        return {kKazakhHolidays, std::size(kKazakhHolidays), false};
+    }
+    return {kRussianHolidays, std::size(kRussianHolidays), true};
+}
 
 std::int32_t JanuaryFirst(int year) { return detail::DayNumber(static_cast<std::uint32_t>(year), 1, 1); }
 
@@ -98,63 +146,41 @@ int HoursOf(DayKind kind, bool weekend) {
     return 0;
 }
 
-// The days the rules give a year depend only on the weekday of its
-// 1 January and on whether it is a leap year: 14 kinds of year.
-constexpr std::size_t kRuleYearKinds = 14;
-std::size_t RuleYearKind(std::int32_t january_first, bool leap) {
-    return static_cast<std::size_t>((january_first - kFirstDay) % 7 * 2 + (leap ? 1 : 0));
-}
-std::size_t RuleYearKind(int year) { return RuleYearKind(JanuaryFirst(year), YearIsLeap(year)); }
-
-// A day of a year as the rules or a table give it, before it becomes an entry.
-struct GivenDay {
-    int day_of_year;
-    DayKind kind;
-    std::uint32_t note;
-    std::int32_t moved_from;  // days to the day moved from, 0 for none
-};
-
-// The days the rules make in the given year, in date order.
-std::vector<GivenDay> RuleDays(int year) {
-    const std::int32_t first = JanuaryFirst(year);
-    const int length = YearIsLeap(year) ? 366 : 365;
-    std::vector<GivenDay> days;
-    std::vector<int> at(static_cast<std::size_t>(length), -1);  // index in days, by day of the year
-    const auto weekend = [&](int doy) { return IsWeekend(first + doy); };
-    const auto add = [&](int doy, DayKind kind, std::uint32_t note, std::int32_t from) {
-        at[static_cast<std::size_t>(doy)] = static_cast<int>(days.size());
-        days.push_back({doy, kind, note, from});
-    };
-    for (const RuleHoliday& h : kRuleHolidays) {
-        add(detail::DayNumber(static_cast<std::uint32_t>(year), static_cast<std::uint32_t>(h.month),
-                              static_cast<std::uint32_t>(h.day)) - first,
-            DayKind::kHoliday, h.note, 0);
-    }
-    const std::size_t holidays = days.size();
-    // A holiday on a Saturday or Sunday, but in January, moves a day off to
-    // the next working day.
-    for (std::size_t i = 0; i < holidays; ++i) {
-        const int h = days[i].day_of_year;
-        if (days[i].note == kNewYear || days[i].note == kChristmas || !weekend(h)) continue;
-        int d = h + 1;
-        while (weekend(d) || at[static_cast<std::size_t>(d)] >= 0) ++d;
-        add(d, DayKind::kMovedDayOff, kNoNote, h - d);
-    }
-    // The working day just before a holiday is an hour shorter; 31 December
-    // is before 1 January.
-    const auto shorten = [&](int d) {
-        if (d >= 0 && !weekend(d) && at[static_cast<std::size_t>(d)] < 0) add(d, DayKind::kShort, kNoNote, 0);
-    };
-    for (std::size_t i = 0; i < holidays; ++i) shorten(days[i].day_of_year - 1);
-    shorten(length - 1);
-    std::sort(days.begin(), days.end(),
-              [](const GivenDay& a, const GivenDay& b) { return a.day_of_year < b.day_of_year; });
-    return days;
+// The day number of Orthodox Easter of a year of 1 to 9999.
+std::int32_t EasterDay(int year) {
+    // The Julian computus (Meeus): the date in the Julian calendar, in March
+    // or April.
+    const int a = year % 4, b = year % 7, c = year % 19;
+    const int d = (19 * c + 15) % 30;
+    const int e = (2 * a + 4 * b - d + 34) % 7;
+    const int month = (d + e + 114) / 31;
+    const int day = (d + e + 114) % 31 + 1;
+    // The two calendars agree from 1 March 200 to 28 February 300; each
+    // century year since that is no multiple of 400 puts the Gregorian one a
+    // day further ahead (before 200 it was behind). Easter comes after the
+    // 29 February of its own century year, so that year counts.
+    const int ahead = year / 100 - year / 400 - 2;
+    return detail::DayNumber(static_cast<std::uint32_t>(year), static_cast<std::uint32_t>(month),
+                             static_cast<std::uint32_t>(day)) +
+           ahead;
 }
 
-const std::vector<TableYear>& BuiltInYears() {
-    static const std::vector<TableYear> years = ReadCalendarTable(BuiltInTableText()).years;
+template <Country kCountry>
+const std::vector<TableYear>& BuiltInYearsOf() {
+    static const std::vector<TableYear> years = ReadCalendarTable(BuiltInTableText(kCountry)).years;
     return years;
+}
+
+const std::vector<TableYear>& BuiltInYears(Country country) {
+    switch (country) {
+    case Country::kRussia:
+        return BuiltInYearsOf<Country::kRussia>();
+    case Country::kBelarus:
+        return BuiltInYearsOf<Country::kBelarus>();
+    case Country::kKazakhstan:
+        return BuiltInYearsOf<Country::kKazakhstan>();
+    }
+    return BuiltInYearsOf<Country::kRussia>();
 }
 
 // The years 1 to 9999 for which keep(year) holds, as ranges.
@@ -174,6 +200,183 @@ std::vector<YearRange> YearsWhere(Keep keep) {
 
 }  // namespace
 
+TDateTime OrthodoxEaster(int year) {
+    if (year < 1 || year > kLastYear) throw EConvertError(kOutOfRange);
+    return EasterDay(year);
+}
+
+struct ProductionCalendar::GivenDay {
+    int day_of_year;
+    DayKind kind;
+    std::uint32_t note;
+    std::int32_t moved_from;  // days to the day moved from, 0 for none
+};
+
+struct ProductionCalendar::RuleYears {
+    std::vector<std::string> notes{""};  // the holidays' names, by Entry::note; 0 for none
+    std::vector<Year> kinds;             // each different rule year once
+    std::vector<std::uint16_t> kind_of_year = std::vector<std::uint16_t>(kLastYear + 1);  // by year: its kind
+    // By year, 1 to 10000: the working days and hours before 1 January, by
+    // the rules alone.
+    std::vector<std::int32_t> work = std::vector<std::int32_t>(kLastYear + 2);
+    std::vector<std::int32_t> hours = std::vector<std::int32_t>(kLastYear + 2);
+};
+
+std::vector<ProductionCalendar::GivenDay> ProductionCalendar::RuleDays(Country country, int year,
+                                                                       std::vector<std::string>& notes) {
+    const CountryRules rules = RulesFor(country);
+    const std::int32_t first = JanuaryFirst(year);
+    const int length = YearIsLeap(year) ? 366 : 365;
+    std::vector<GivenDay> days;
+    std::vector<int> at(static_cast<std::size_t>(length), -1);  // index in days, by day of the year
+    const auto weekend = [&](int doy) { return IsWeekend(first + doy); };
+    const auto add = [&](int doy, DayKind kind, std::uint32_t note, std::int32_t from) {
+        at[static_cast<std::size_t>(doy)] = static_cast<int>(days.size());
+        days.push_back({doy, kind, note, from});
+    };
+    const auto note_of = [&](const std::string& name) {
+        const auto known = std::find(notes.begin(), notes.end(), name);
+        if (known != notes.end()) return static_cast<std::uint32_t>(known - notes.begin());
+        notes.push_back(name);
+        return static_cast<std::uint32_t>(notes.size() - 1);
+    };
+
+    // The holidays in force; two on one day are one holiday with both names.
+    struct Holiday {
+        int day_of_year;
+        bool moves;
+    };
+    std::vector<Holiday> holidays;
+    for (std::size_t i = 0; i < rules.count; ++i) {
+        const RuleHoliday& h = rules.holidays[i];
+        if (year < h.first_year || year > h.last_year) continue;
+        const std::int32_t day = h.month == 0 ? EasterDay(year) + 9  // Radunitsa
+                                              : detail::DayNumber(static_cast<std::uint32_t>(year),
+                                                                  static_cast<std::uint32_t>(h.month),
+                                                                  static_cast<std::uint32_t>(h.day));
+        const int doy = day - first;
+        if (const int same = at[static_cast<std::size_t>(doy)]; same >= 0) {
+            GivenDay& both = days[static_cast<std::size_t>(same)];
+            both.note = note_of(notes[both.note] + "; " + h.name);
+            for (Holiday& other : holidays) {
+                if (other.day_of_year == doy) other.moves = other.moves || h.moves;
+            }
+            continue;
+        }
+        add(doy, DayKind::kHoliday, note_of(h.name), 0);
+        holidays.push_back({doy, h.moves});
+    }
+    std::sort(holidays.begin(), holidays.end(),
+              [](const Holiday& a, const Holiday& b) { return a.day_of_year < b.day_of_year; });
+    // A holiday that moves, on a Saturday or Sunday, makes the first weekday
+    // after it that is no holiday and no other moved day a day off: after a
+    // chain of holidays, past the whole chain. (No list has one late enough
+    // in December to move it into the next year.)
+    for (const Holiday& h : holidays) {
+        if (!h.moves || !weekend(h.day_of_year)) continue;
+        int d = h.day_of_year + 1;
+        while (d < length && (weekend(d) || at[static_cast<std::size_t>(d)] >= 0)) ++d;
+        if (d < length) add(d, DayKind::kMovedDayOff, 0, h.day_of_year - d);
+    }
+    // The working day just before a holiday is an hour shorter; 31 December
+    // is before 1 January, a holiday everywhere.
+    if (rules.shortens) {
+        const auto shorten = [&](int d) {
+            if (d >= 0 && !weekend(d) && at[static_cast<std::size_t>(d)] < 0) add(d, DayKind::kShort, 0, 0);
+        };
+        for (const Holiday& h : holidays) shorten(h.day_of_year - 1);
+        shorten(length - 1);
+    }
+    std::sort(days.begin(), days.end(),
+              [](const GivenDay& a, const GivenDay& b) { return a.day_of_year < b.day_of_year; });
+    return days;
+}
+
+ProductionCalendar::Year ProductionCalendar::MakeYear(int year, const std::vector<GivenDay>& days) {
+    const std::int32_t first = JanuaryFirst(year);
+    Year y;
+    y.entries.reserve(days.size());
+    y.work_change.reserve(days.size() + 1);
+    y.hours_change.reserve(days.size() + 1);
+    for (const GivenDay& d : days) {
+        const bool weekend = IsWeekend(first + d.day_of_year);
+        Entry e;
+        e.day_of_year = static_cast<std::uint16_t>(d.day_of_year);
+        e.kind = d.kind;
+        e.hours = static_cast<std::uint8_t>(HoursOf(d.kind, weekend));
+        e.moved_from = d.moved_from;
+        e.note = d.note;
+        y.entries.push_back(e);
+        y.work_change.push_back(y.work_change.back() + (e.hours > 0) - !weekend);
+        y.hours_change.push_back(y.hours_change.back() + e.hours - (weekend ? 0 : 8));
+    }
+    // Where a day off moved from one of the year's days went, for that day's tooltip.
+    for (const Entry& e : y.entries) {
+        if (e.moved_from == 0) continue;
+        const std::int32_t from = e.day_of_year + e.moved_from;
+        const auto source = std::lower_bound(y.entries.begin(), y.entries.end(), from,
+                                             [](const Entry& x, std::int32_t d) { return x.day_of_year < d; });
+        if (source != y.entries.end() && source->day_of_year == from && source->moved_to == 0) {
+            source->moved_to = -e.moved_from;
+        }
+    }
+    return y;
+}
+
+const ProductionCalendar::RuleYears& ProductionCalendar::RulesOf(Country country) {
+    // Made once for each country, on first use: each year's kind, each kind
+    // of year made once, and the sums over the years 1 to 9999.
+    const auto make = [](Country c) {
+        RuleYears r;
+        const CountryRules rules = RulesFor(c);
+        // The days the rules give a year follow from the weekday of its
+        // 1 January, whether it is a leap year, the holidays in force and
+        // the day of Radunitsa: years alike in these are one kind (14 for
+        // Russia, 42 for Kazakhstan, several hundred for Belarus).
+        std::unordered_map<std::uint32_t, std::uint16_t> kind_of_key;
+        std::int32_t january_first = JanuaryFirst(1);
+        std::int32_t weekdays_before = WeekdaysBefore(january_first);
+        for (int year = 1; year <= kLastYear; ++year) {  // from one 1 January to the next
+            const bool leap = YearIsLeap(year);
+            std::uint32_t key = 0;
+            for (std::size_t i = 0; i < rules.count; ++i) {
+                const RuleHoliday& h = rules.holidays[i];
+                if (year < h.first_year || year > h.last_year) continue;
+                key |= 1u << i;
+                if (h.month == 0) key |= static_cast<std::uint32_t>(EasterDay(year) - january_first) << 16;
+            }
+            key = (key * 7 + static_cast<std::uint32_t>((january_first - kFirstDay) % 7)) * 2 + (leap ? 1 : 0);
+            const auto [kind, added] = kind_of_key.try_emplace(key, static_cast<std::uint16_t>(r.kinds.size()));
+            if (added) r.kinds.push_back(MakeYear(year, RuleDays(c, year, r.notes)));
+            const auto i = static_cast<std::size_t>(year);
+            r.kind_of_year[i] = kind->second;
+            const Year& y = r.kinds[kind->second];
+            const std::int32_t next = january_first + (leap ? 366 : 365);
+            const std::int32_t weekdays_before_next = WeekdaysBefore(next);
+            const std::int32_t weekdays = weekdays_before_next - weekdays_before;
+            r.work[i + 1] = r.work[i] + weekdays + y.work_change.back();
+            r.hours[i + 1] = r.hours[i] + 8 * weekdays + y.hours_change.back();
+            january_first = next;
+            weekdays_before = weekdays_before_next;
+        }
+        return r;
+    };
+    switch (country) {
+    case Country::kBelarus: {
+        static const RuleYears belarus = make(Country::kBelarus);
+        return belarus;
+    }
+    case Country::kKazakhstan: {
+        static const RuleYears kazakhstan = make(Country::kKazakhstan);
+        return kazakhstan;
+    }
+    case Country::kRussia:
+        break;
+    }
+    static const RuleYears russia = make(Country::kRussia);
+    return russia;
+}
+
 std::string YearRangesText(const std::vector<YearRange>& ranges) {
     std::string text;
     for (const YearRange& r : ranges) {
@@ -184,15 +387,28 @@ std::string YearRangesText(const std::vector<YearRange>& ranges) {
     return text;
 }
 
-ProductionCalendar::ProductionCalendar() { Build(BuiltInYears(), nullptr); }
+ProductionCalendar::ProductionCalendar() : ProductionCalendar(Country::kRussia) {}
 
-ProductionCalendar::ProductionCalendar(const std::vector<TableYear>& user_years, FilePath user_file)
-    : user_file_(std::move(user_file)) {
-    Build(BuiltInYears(), &user_years);
+ProductionCalendar::ProductionCalendar(Country country) : country_(country) {
+    Build(BuiltInYears(country), nullptr);
 }
 
+ProductionCalendar::ProductionCalendar(const std::vector<TableYear>& user_years, FilePath user_file)
+    : ProductionCalendar(Country::kRussia, user_years, std::move(user_file)) {}
+
+ProductionCalendar::ProductionCalendar(Country country, const std::vector<TableYear>& user_years,
+                                       FilePath user_file)
+    : country_(country), user_file_(std::move(user_file)) {
+    Build(BuiltInYears(country), &user_years);
+}
+
+ProductionCalendar::ProductionCalendar(Country country, NoTable) : country_(country) { Build({}, nullptr); }
+
+ProductionCalendar ProductionCalendar::StandingRules(Country country) { return ProductionCalendar(country, NoTable{}); }
+
 void ProductionCalendar::Build(const std::vector<TableYear>& built_in, const std::vector<TableYear>* user_years) {
-    notes_.assign(std::begin(kRuleNotes), std::end(kRuleNotes));
+    rules_ = &RulesOf(country_);
+    notes_ = rules_->notes;
     std::unordered_map<std::string, std::uint32_t> note_index;
     for (std::uint32_t i = 0; i < notes_.size(); ++i) note_index.emplace(notes_[i], i);
     const auto note = [&](const std::string& text) {
@@ -203,51 +419,6 @@ void ProductionCalendar::Build(const std::vector<TableYear>& built_in, const std
         notes_.push_back(text);
         return index;
     };
-
-    const auto make_year = [](int year, const std::vector<GivenDay>& days) {
-        const std::int32_t first = JanuaryFirst(year);
-        Year y;
-        y.entries.reserve(days.size());
-        for (const GivenDay& d : days) {
-            const bool weekend = IsWeekend(first + d.day_of_year);
-            Entry e;
-            e.day_of_year = static_cast<std::uint16_t>(d.day_of_year);
-            e.kind = d.kind;
-            e.hours = static_cast<std::uint8_t>(HoursOf(d.kind, weekend));
-            e.moved_from = d.moved_from;
-            e.note = d.note;
-            y.entries.push_back(e);
-            y.work_change.push_back(y.work_change.back() + (e.hours > 0) - !weekend);
-            y.hours_change.push_back(y.hours_change.back() + e.hours - (weekend ? 0 : 8));
-        }
-        // Where a day off moved from one of the year's days went, for that day's tooltip.
-        for (const Entry& e : y.entries) {
-            if (e.moved_from == 0) continue;
-            const std::int32_t from = e.day_of_year + e.moved_from;
-            const auto source = std::lower_bound(y.entries.begin(), y.entries.end(), from,
-                                                 [](const Entry& x, std::int32_t d) { return x.day_of_year < d; });
-            if (source != y.entries.end() && source->day_of_year == from && source->moved_to == 0) {
-                source->moved_to = -e.moved_from;
-            }
-        }
-        return y;
-    };
-
-    // The rule years are the same for every calendar: made once, one for
-    // each kind of year (RuleYearKind).
-    static const std::vector<Year> rule_years = [&] {
-        std::vector<Year> kinds(kRuleYearKinds);
-        bool made[kRuleYearKinds] = {};
-        for (int year = 1; year <= kCycleYears; ++year) {  // every kind is in the cycle
-            const std::size_t kind = RuleYearKind(year);
-            if (!made[kind]) {
-                kinds[kind] = make_year(year, RuleDays(year));
-                made[kind] = true;
-            }
-        }
-        return kinds;
-    }();
-    rule_years_ = &rule_years;
 
     // The table: the built-in years, and the user's over them.
     std::map<int, const TableYear*> table;
@@ -271,46 +442,26 @@ void ProductionCalendar::Build(const std::vector<TableYear>& built_in, const std
                                                        static_cast<std::uint32_t>(d.day));
             const std::int32_t from =
                 d.moved_from ? static_cast<std::int32_t>(*d.moved_from) - day : 0;
-            days.push_back({day - first, d.kind, d.note.empty() ? kNoNote : note(d.note), from});
+            days.push_back({day - first, d.kind, d.note.empty() ? 0 : note(d.note), from});
         }
         table_index_[static_cast<std::size_t>(year)] = static_cast<std::int16_t>(table_years_.size());
-        table_years_.push_back(make_year(year, days));
+        table_years_.push_back(MakeYear(year, days));
     }
 
     // Working days and hours before each year: those of the rules alone
-    // (made once), with what each table year changes against its rule year
-    // carried into the years after it.
-    struct Sums {
-        std::vector<std::int32_t> work, hours;
-    };
-    static const Sums rule_sums = [] {
-        Sums sums{std::vector<std::int32_t>(kLastYear + 2), std::vector<std::int32_t>(kLastYear + 2)};
-        std::int32_t january_first = JanuaryFirst(1);
-        std::int32_t weekdays_before = WeekdaysBefore(january_first);
-        for (int year = 1; year <= kLastYear; ++year) {  // from one 1 January to the next
-            const bool leap = YearIsLeap(year);
-            const std::int32_t next = january_first + (leap ? 366 : 365);
-            const std::int32_t weekdays_before_next = WeekdaysBefore(next);
-            const std::int32_t weekdays = weekdays_before_next - weekdays_before;
-            const Year& y = rule_years[RuleYearKind(january_first, leap)];
-            const auto i = static_cast<std::size_t>(year);
-            sums.work[i + 1] = sums.work[i] + weekdays + y.work_change.back();
-            sums.hours[i + 1] = sums.hours[i] + 8 * weekdays + y.hours_change.back();
-            january_first = next;
-            weekdays_before = weekdays_before_next;
-        }
-        return sums;
-    }();
-    work_before_year_ = rule_sums.work;
-    hours_before_year_ = rule_sums.hours;
+    // (made once for the country), with what each table year changes
+    // against its rule year carried into the years after it.
+    work_before_year_ = rules_->work;
+    hours_before_year_ = rules_->hours;
     std::vector<std::int32_t> work_change(kLastYear + 2), hours_change(kLastYear + 2);
     rule_ranges_.clear();
     int next_rule_year = 1;
     for (const auto& [year, t] : table) {
-        const Year& rules = rule_years[RuleYearKind(year)];
-        const Year& y = table_years_[static_cast<std::size_t>(table_index_[static_cast<std::size_t>(year)])];
-        work_change[static_cast<std::size_t>(year) + 1] = y.work_change.back() - rules.work_change.back();
-        hours_change[static_cast<std::size_t>(year) + 1] = y.hours_change.back() - rules.hours_change.back();
+        const auto i = static_cast<std::size_t>(year);
+        const Year& rules = rules_->kinds[rules_->kind_of_year[i]];
+        const Year& y = table_years_[static_cast<std::size_t>(table_index_[i])];
+        work_change[i + 1] = y.work_change.back() - rules.work_change.back();
+        hours_change[i + 1] = y.hours_change.back() - rules.hours_change.back();
         if (year > next_rule_year) rule_ranges_.push_back({next_rule_year, year - 1});
         next_rule_year = year + 1;
     }
@@ -325,9 +476,9 @@ void ProductionCalendar::Build(const std::vector<TableYear>& built_in, const std
 }
 
 const ProductionCalendar::Year& ProductionCalendar::YearData(int year) const {
-    const std::int16_t index = table_index_[static_cast<std::size_t>(year)];
-    return index >= 0 ? table_years_[static_cast<std::size_t>(index)]
-                       : (*rule_years_)[RuleYearKind(year)];
+    const auto i = static_cast<std::size_t>(year);
+    const std::int16_t index = table_index_[i];
+    return index >= 0 ? table_years_[static_cast<std::size_t>(index)] : rules_->kinds[rules_->kind_of_year[i]];
 }
 
 namespace {
@@ -458,6 +609,7 @@ DayCount ProductionCalendar::Count(TDateTime a, TDateTime b) const {
     for (; r != rule_ranges_.end() && r->first <= last_year; ++r) {
         count.years_by_rules.push_back({std::max(r->first, first_year), std::min(r->last, last_year)});
     }
+    count.feast_unknown = country_ == Country::kKazakhstan && !count.years_by_rules.empty();
     return count;
 }
 
@@ -494,15 +646,15 @@ std::string CalendarLoad::Error::Text() const {
     return text;
 }
 
-CalendarLoad LoadProductionCalendar(const FilePath& user_file) {
+CalendarLoad LoadProductionCalendar(Country country, const FilePath& user_file) {
     const auto failed = [&](int line, std::string reason) {
-        return CalendarLoad{ProductionCalendar(), CalendarLoad::Error{user_file, line, std::move(reason)}};
+        return CalendarLoad{ProductionCalendar(country), CalendarLoad::Error{user_file, line, std::move(reason)}};
     };
     try {
         const FileBytes file = ReadFileBounded(user_file);
         switch (file.status) {
         case FileBytes::Status::kMissing:
-            return CalendarLoad{ProductionCalendar(), std::nullopt};
+            return CalendarLoad{ProductionCalendar(country), std::nullopt};
         case FileBytes::Status::kTooLarge:
             return failed(0, std::string("он больше ") + kMaxReadSizeText + ", программа не читает его");
         case FileBytes::Status::kUnreadable:
@@ -512,10 +664,14 @@ CalendarLoad LoadProductionCalendar(const FilePath& user_file) {
         }
         const TableText table = ReadCalendarTable(file.bytes);
         if (!table.Taken()) return failed(table.error_line, table.error);
-        return CalendarLoad{ProductionCalendar(table.years, user_file), std::nullopt};
+        return CalendarLoad{ProductionCalendar(country, table.years, user_file), std::nullopt};
     } catch (const std::bad_alloc&) {
         return failed(0, "для него не хватает памяти");
     }
+}
+
+CalendarLoad LoadProductionCalendar(const FilePath& user_file) {
+    return LoadProductionCalendar(Country::kRussia, user_file);
 }
 
 }  // namespace orv::prodcal

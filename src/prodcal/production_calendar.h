@@ -1,12 +1,15 @@
-// Russia's production calendar: which days are working days and for how
-// many hours, for every day of the years 1 to 9999.
+// The production calendars of Russia, Belarus and Kazakhstan: which days are
+// working days and for how many hours, for every day of the years 1 to 9999.
 //
-// The years of the table (the built-in one, with the years of the user's
-// file over it) are as the table says: each day it lists has its kind, every
-// other day is a working day of 8 hours from Monday to Friday and a day off
-// on Saturday and Sunday. Every other year follows the standing rules of the
-// Labour Code as they are now (so years before the table are not the
-// history of those years):
+// The years of a country's table (the built-in one, with the years of the
+// user's file over it) are as the table says: each day it lists has its
+// kind, every other day is a working day of 8 hours from Monday to Friday and
+// a day off on Saturday and Sunday. Every other year follows the country's
+// standing rules as they are now (so years before the table are not the
+// history of those years); only the yearly moves of days off are unknown
+// there.
+//
+// Russia (Labour Code):
 // - 1 to 8 January (7 January Christmas, the rest the New Year holidays),
 //   23 February, 8 March, 1 and 9 May, 12 June and 4 November are public
 //   holidays (art. 112);
@@ -14,12 +17,32 @@
 //   Sunday moves a day off to the next working day after it (art. 112);
 // - the working day immediately before a holiday is one hour shorter
 //   (art. 95), 31 December too, before the holiday of 1 January.
-// Only the government's yearly moves of days off are unknown there.
+// Belarus (the President's list of holidays):
+// - 1 January, 2 January (from 2020), 7 January, 8 March, Radunitsa (the
+//   ninth day after Orthodox Easter, a Tuesday), 1 May, 9 May, 3 July,
+//   7 November and 25 December are days off; two of them on one day
+//   (Radunitsa on 1 May as in 1900, on 9 May as in 2000, on 3 July from the
+//   ninth millennium) are one day off with both names;
+// - a holiday on a Saturday or Sunday moves nothing;
+// - the working day immediately before a holiday is one hour shorter,
+//   31 December too.
+// Kazakhstan (the Law on holidays):
+// - 1 and 2 January, 7 January, 8 March, 21 to 23 March, 1 May, 7 May,
+//   9 May, 6 July, 30 August up to 2025, 15 March from 2027, 25 October and
+//   16 December are days off, and the first day of Kurban ait;
+// - a holiday other than 7 January and Kurban ait that falls on a Saturday
+//   or Sunday makes the next working day a day off (art. 5): after a chain of
+//   holidays (21 to 23 March) the moved days follow the whole chain;
+// - no day is shortened;
+// - Kurban ait follows the lunar calendar and is set each year: outside the
+//   table it is not counted, and a count over such a year says so
+//   (DayCount::feast_unknown).
 //
-// Decree days of 2020 and 2021 are paid non-working days, not days off under
-// the Labour Code: on a weekday they count as working time (8 hours, 7 on a
-// kDecreeShort day), as the official yearly norms of working time do; on a
-// Saturday or Sunday they stay days off. Their kind tells them apart.
+// Decree days of 2020 and 2021 (Russia's table) are paid non-working days,
+// not days off under the Labour Code: on a weekday they count as working time
+// (8 hours, 7 on a kDecreeShort day), as the official yearly norms of working
+// time do; on a Saturday or Sunday they stay days off. Their kind tells them
+// apart.
 //
 // Dates are TDateTime values; only their day counts (split as SplitDate
 // does). A date outside the years 1 to 9999 raises EConvertError, as the
@@ -34,10 +57,12 @@
 #include "dateengine/datetime.h"
 #include "dateengine/file_path.h"
 #include "prodcal/calendar_table.h"
+#include "prodcal/country.h"
 
 namespace orv::prodcal {
 
-// The user's table beside Orvanta.exe.
+// Russia's user's table in the data folder or beside Orvanta.exe; every
+// country's is UserFileName(country).
 inline constexpr char kUserFileName[] = "production-calendar.txt";
 
 struct DayInfo {
@@ -66,15 +91,32 @@ struct DayCount {
     std::int32_t working_hours = 0;
     // The years of the range the table lacks: counted by the rules alone.
     std::vector<YearRange> years_by_rules;
+    // Kazakhstan's years_by_rules lack the first day of Kurban ait (its date
+    // is set each year): the range has a day off more than counted. Always
+    // false for Russia and Belarus, whose rules know every holiday.
+    bool feast_unknown = false;
 };
+
+// Orthodox Easter of a year of 1 to 9999, a Gregorian date: the Julian
+// computus, its Julian date moved by the days the Gregorian calendar is ahead
+// in that century (13 in 1900-2099). EConvertError for other years.
+TDateTime OrthodoxEaster(int year);
 
 class ProductionCalendar {
 public:
-    // The built-in table.
+    // Russia's built-in table.
     ProductionCalendar();
+    // The country's built-in table.
+    explicit ProductionCalendar(Country country);
     // The built-in table with the given years over it (a year of both is the
-    // given one), read from user_file.
+    // given one), read from user_file; without a country, Russia's.
     ProductionCalendar(const std::vector<TableYear>& user_years, FilePath user_file);
+    ProductionCalendar(Country country, const std::vector<TableYear>& user_years, FilePath user_file);
+    // Every year by the country's standing rules alone, without a table: what
+    // the rules make of the years a table has (TableYears() is empty).
+    static ProductionCalendar StandingRules(Country country);
+
+    Country GetCountry() const { return country_; }
 
     DayInfo Describe(TDateTime date) const;
 
@@ -101,6 +143,9 @@ public:
     std::int32_t TotalWorkingDays() const { return work_before_year_.back(); }
 
 private:
+    struct NoTable {};
+    ProductionCalendar(Country country, NoTable);
+
     // A day that differs from the plain rule (Monday to Friday 8 hours,
     // Saturday and Sunday off).
     struct Entry {
@@ -119,6 +164,15 @@ private:
         std::vector<std::int32_t> hours_change{0};
     };
 
+    // A day of a year as the rules or a table give it, before it becomes an entry.
+    struct GivenDay;
+    // The rule years of a country, made once: each different year once, which
+    // of them each year is, and the working days and hours before each year.
+    struct RuleYears;
+    static Year MakeYear(int year, const std::vector<GivenDay>& days);
+    static std::vector<GivenDay> RuleDays(Country country, int year, std::vector<std::string>& notes);
+    static const RuleYears& RulesOf(Country country);
+
     const Year& YearData(int year) const;
     // Working days and hours from 1 January of year 1 to the day before
     // `day` (a day number from that of 1 January of year 1 to the day after
@@ -128,7 +182,8 @@ private:
     std::int32_t KthWorkingDay(std::int64_t k) const;
     void Build(const std::vector<TableYear>& built_in, const std::vector<TableYear>* user_years);
 
-    const std::vector<Year>* rule_years_ = nullptr;  // the rules' years, by RuleYearKind
+    Country country_ = Country::kRussia;
+    const RuleYears* rules_ = nullptr;
     std::vector<Year> table_years_;
     std::vector<std::int16_t> table_index_;          // by year: its index in table_years_, or -1
     std::vector<std::int32_t> work_before_year_;     // by year, 1 to 10000: working days before 1 January
@@ -139,8 +194,8 @@ private:
     std::optional<FilePath> user_file_;
 };
 
-// The built-in table with the years of the user's file over it, or without
-// them and why. Never throws.
+// A country's built-in table with the years of the user's file over it, or
+// without them and why. Never throws.
 struct CalendarLoad {
     ProductionCalendar calendar;  // always usable
     struct Error {
@@ -155,7 +210,8 @@ struct CalendarLoad {
 };
 
 // Reads the user's file (at most 64 MiB, ReadFileBounded); a missing file
-// gives the built-in table and no error.
+// gives the built-in table and no error. Without a country, Russia's.
+CalendarLoad LoadProductionCalendar(Country country, const FilePath& user_file);
 CalendarLoad LoadProductionCalendar(const FilePath& user_file);
 
 }  // namespace orv::prodcal
