@@ -55,11 +55,34 @@ const CountryCase kCases[] = {
 
 // The menu bar from the keyboard, as a user reaches the choice: F10, Right
 // to "Расчеты", Down into it, К for the submenu, the country's letter.
+// One batch of input: the menu's modal loop, which the first key starts on
+// this thread, finds the rest queued.
 void ChooseFromTheKeyboard(wchar_t mnemonic) {
-    test::PressKey(VK_F10);
-    test::PressKey(VK_RIGHT);
-    test::PressKey(VK_DOWN);
-    test::TypeUnicode(std::wstring{L'к', mnemonic});
+    std::vector<INPUT> keys;
+    const auto key = [&keys](WORD vk) {
+        for (const DWORD up : {DWORD{0}, DWORD{KEYEVENTF_KEYUP}}) {
+            INPUT in{};
+            in.type = INPUT_KEYBOARD;
+            in.ki.wVk = vk;
+            in.ki.dwFlags = up;
+            keys.push_back(in);
+        }
+    };
+    const auto letter = [&keys](wchar_t c) {
+        for (const DWORD up : {DWORD{0}, DWORD{KEYEVENTF_KEYUP}}) {
+            INPUT in{};
+            in.type = INPUT_KEYBOARD;
+            in.ki.wScan = c;
+            in.ki.dwFlags = KEYEVENTF_UNICODE | up;
+            keys.push_back(in);
+        }
+    };
+    key(VK_F10);
+    key(VK_RIGHT);
+    key(VK_DOWN);
+    letter(L'к');
+    letter(mnemonic);
+    SendInput(static_cast<UINT>(keys.size()), keys.data(), sizeof(INPUT));
     test::PumpMessages(300);
 }
 
