@@ -1,12 +1,17 @@
 // Reading the production calendar's table, as from a user's file beside the
-// program. The input is the file. A text refused names a line of the input
-// and says why in well-formed UTF-8, and gives no years. A text taken lists
-// its years in order, each with days in date order; written out again in
-// the table's form it reads back the same; and the calendar made with it
-// describes each day of those years as the text says (a listed day with its
-// kind, the hours its kind and weekday give and its note at the head of the
-// tooltip; any other day by its weekday) and counts each year, and finds its
-// first and last working days, as those days add up.
+// program, and the calendar of a country made with it. The input's first
+// byte picks the country (its value modulo 3: '0' Russia, '1' Belarus, '2'
+// Kazakhstan, as the seeds start), the rest is the file. A text refused
+// names a line of the file and says why in well-formed UTF-8, and gives no
+// years. A text taken lists its years in order, each with days in date
+// order; written out again in the table's form it reads back the same; and
+// the country's calendar made with it describes each day of those years as
+// the text says (a listed day with its kind, the hours its kind and weekday
+// give and its note at the head of the tooltip; any other day by its
+// weekday) and counts each year, and finds its first and last working days,
+// as those days add up; the years around them are the country's built-in
+// calendar's, and the whole calendar differs from that one by what the
+// file's years change.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -93,7 +98,18 @@ void CheckRefused(std::string_view input, const prodcal::TableText& t) {
     FUZZ_CHECK(t.years.empty(), std::to_string(t.years.size()) + " years");
 }
 
-void CheckTaken(const prodcal::TableText& t) {
+const prodcal::ProductionCalendar& BuiltIn(prodcal::Country country) {
+    static const prodcal::ProductionCalendar calendars[] = {
+        prodcal::ProductionCalendar(prodcal::Country::kRussia), prodcal::ProductionCalendar(prodcal::Country::kBelarus),
+        prodcal::ProductionCalendar(prodcal::Country::kKazakhstan)};
+    return calendars[static_cast<std::size_t>(country)];
+}
+
+prodcal::DayCount YearCount(const prodcal::ProductionCalendar& calendar, int year) {
+    return calendar.Count(MakeDate(year, 1, 1), MakeDate(year, 12, 31));
+}
+
+void CheckTaken(const prodcal::TableText& t, prodcal::Country country) {
     int previous_year = 0;
     for (const prodcal::TableYear& y : t.years) {
         FUZZ_CHECK(y.year > previous_year && y.year <= 9999 && !y.days.empty(), std::to_string(y.year));
@@ -114,7 +130,21 @@ void CheckTaken(const prodcal::TableText& t) {
     const prodcal::TableText reread = prodcal::ReadCalendarTable(again);
     FUZZ_CHECK(reread.Taken() && SameYears(reread.years, t.years), reread.ErrorText() + "\n" + again);
 
-    const prodcal::ProductionCalendar calendar(t.years, FilePath("production-calendar.txt"));
+    const prodcal::ProductionCalendar calendar(country, t.years, PathFromUtf8(prodcal::UserFileName(country)));
+    const prodcal::ProductionCalendar& built_in = BuiltIn(country);
+    FUZZ_CHECK(calendar.GetCountry() == country, std::string(prodcal::CountryCode(country)));
+    std::vector<bool> given(10001, false);
+    std::int64_t change = 0;  // the working days the file's years add against the built-in ones
+    for (const prodcal::TableYear& y : t.years) {
+        given[static_cast<std::size_t>(y.year)] = true;
+        change += YearCount(calendar, y.year).working_days - YearCount(built_in, y.year).working_days;
+    }
+    const prodcal::DayCount all = calendar.Count(MakeDate(1, 1, 1), MakeDate(9999, 12, 31));
+    FUZZ_CHECK(all.working_days == built_in.TotalWorkingDays() + change && all.working_days == calendar.TotalWorkingDays(),
+               std::to_string(all.working_days) + " against " + std::to_string(built_in.TotalWorkingDays()) + " + " +
+                   std::to_string(change));
+    FUZZ_CHECK(all.feast_unknown == (country == prodcal::Country::kKazakhstan && !all.years_by_rules.empty()),
+               std::to_string(all.years_by_rules.size()) + " ranges by the rules");
     int checked = 0;
     for (const prodcal::TableYear& y : t.years) {
         if (++checked > 12) break;  // enough to see, quick enough to fuzz
@@ -145,7 +175,8 @@ void CheckTaken(const prodcal::TableText& t) {
         }
         const prodcal::DayCount count = calendar.Count(last, first);
         FUZZ_CHECK(count.working_days == working && count.working_hours == hours &&
-                       count.days_off == last - first + 1 - working && count.years_by_rules.empty(),
+                       count.days_off == last - first + 1 - working && count.years_by_rules.empty() &&
+                       !count.feast_unknown,
                    std::to_string(y.year) + ": " + std::to_string(count.working_days) + " days, " +
                        std::to_string(count.working_hours) + " hours, counted " + std::to_string(working) + ", " +
                        std::to_string(hours));
@@ -154,6 +185,14 @@ void CheckTaken(const prodcal::TableText& t) {
             FUZZ_CHECK(calendar.AddWorkingDays(first_working, working - 1) == last_working, std::to_string(y.year));
             FUZZ_CHECK(calendar.AddWorkingDays(last_working, 1 - working) == first_working, std::to_string(y.year));
         }
+        // The years beside it the file does not give are the built-in calendar's.
+        for (const int other : {y.year - 1, y.year + 1}) {
+            if (other < 1 || other > 9999 || given[static_cast<std::size_t>(other)]) continue;
+            const prodcal::DayCount mine = YearCount(calendar, other), theirs = YearCount(built_in, other);
+            FUZZ_CHECK(mine.working_days == theirs.working_days && mine.working_hours == theirs.working_hours &&
+                           mine.years_by_rules == theirs.years_by_rules && mine.feast_unknown == theirs.feast_unknown,
+                       std::to_string(other));
+        }
     }
 }
 
@@ -161,10 +200,13 @@ void CheckTaken(const prodcal::TableText& t) {
 }  // namespace orv::fuzz
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    const std::string_view input(reinterpret_cast<const char*>(data), size);
+    using orv::prodcal::kCountries;
+    const orv::prodcal::Country country = size == 0 ? kCountries[0] : kCountries[data[0] % std::size(kCountries)];
+    const std::string_view input =
+        size == 0 ? std::string_view() : std::string_view(reinterpret_cast<const char*>(data) + 1, size - 1);
     const orv::prodcal::TableText t = orv::prodcal::ReadCalendarTable(input);
     if (t.Taken()) {
-        orv::fuzz::CheckTaken(t);
+        orv::fuzz::CheckTaken(t, country);
     } else {
         orv::fuzz::CheckRefused(input, t);
     }

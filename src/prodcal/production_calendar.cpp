@@ -332,7 +332,8 @@ const ProductionCalendar::RuleYears& ProductionCalendar::RulesOf(Country country
         // The days the rules give a year follow from the weekday of its
         // 1 January, whether it is a leap year, the holidays in force and
         // the day of Radunitsa: years alike in these are one kind (14 for
-        // Russia, 42 for Kazakhstan, several hundred for Belarus).
+        // Russia, 29 for Kazakhstan, 271 for Belarus, whose Easter does not
+        // repeat in the Gregorian 400 years).
         std::unordered_map<std::uint32_t, std::uint16_t> kind_of_key;
         std::int32_t january_first = JanuaryFirst(1);
         std::int32_t weekdays_before = WeekdaysBefore(january_first);

@@ -148,6 +148,72 @@ TEST_F(CalendarFileTest, AFolderInItsPlaceCannotBeRead) {
     EXPECT_EQ(load.calendar.TableYears(), (std::vector<YearRange>{{2013, 2027}}));
 }
 
+// Each country's file, under its own name, goes over that country's table
+// as Russia's goes over Russia's: its years replace and add whole years, a
+// missing file is no error, and a file it cannot take is named with its line
+// and leaves that country's built-in table.
+TEST_F(CalendarFileTest, EachCountrysFileGoesOverItsOwnTable) {
+    const std::string tail = ". Используется встроенный производственный календарь.";
+    for (const Country country : {Country::kBelarus, Country::kKazakhstan}) {
+        SCOPED_TRACE(CountryCode(country));
+        const std::filesystem::path file = file_.parent_path() / std::string(UserFileName(country));
+        const FilePath path = file.native();
+        const ProductionCalendar built_in(country);
+
+        const CalendarLoad missing = LoadProductionCalendar(country, path);
+        EXPECT_FALSE(missing.error.has_value());
+        EXPECT_EQ(missing.calendar.GetCountry(), country);
+        EXPECT_FALSE(missing.calendar.UserFile().has_value());
+        EXPECT_EQ(missing.calendar.TableYears(), (std::vector<YearRange>{{2015, 2027}}));
+
+        test::WriteDiskBytes(file, "\xEF\xBB\xBFгод 2026\r\n01.01 праздник Новый год\r\nгод 2030\r\n31.12 перенос\r\n");
+        const CalendarLoad load = LoadProductionCalendar(country, path);
+        ASSERT_FALSE(load.error.has_value()) << load.error->Text();
+        const ProductionCalendar& c = load.calendar;
+        EXPECT_EQ(c.GetCountry(), country);
+        EXPECT_EQ(c.UserFile(), path);
+        EXPECT_EQ(c.UserFileYears(), (std::vector<YearRange>{{2026, 2026}, {2030, 2030}}));
+        EXPECT_EQ(c.TableYears(), (std::vector<YearRange>{{2015, 2027}, {2030, 2030}}));
+        EXPECT_EQ(c.Describe(D(2026, 1, 2)).kind, DayKind::kOrdinary);  // the built-in 2026 is gone whole
+        EXPECT_EQ(c.Count(D(2026, 1, 1), D(2026, 12, 31)).working_days, 260);
+        EXPECT_EQ(c.Count(D(2030, 1, 1), D(2030, 12, 31)).working_days, 260);
+        EXPECT_EQ(c.Count(D(2030, 1, 1), D(2030, 12, 31)).feast_unknown, false);
+        const DayCount around = c.Count(D(2028, 1, 1), D(2031, 12, 31));
+        EXPECT_EQ(around.years_by_rules, (std::vector<YearRange>{{2028, 2029}, {2031, 2031}}));
+        EXPECT_EQ(around.feast_unknown, country == Country::kKazakhstan);
+        for (const int year : {2025, 2027, 2029, 2031}) {
+            const DayCount mine = c.Count(D(year, 1, 1), D(year, 12, 31));
+            const DayCount theirs = built_in.Count(D(year, 1, 1), D(year, 12, 31));
+            EXPECT_EQ(mine.working_days, theirs.working_days) << year;
+            EXPECT_EQ(mine.working_hours, theirs.working_hours) << year;
+        }
+
+        test::WriteDiskBytes(file, "год 2026\n15.04 рабочий\n");
+        const CalendarLoad refused = LoadProductionCalendar(country, path);
+        ASSERT_TRUE(refused.error.has_value());
+        EXPECT_EQ(refused.error->line, 2);
+        EXPECT_EQ(refused.error->Text(), "Файл " + test::Utf8Path(file) +
+                                             ", строка 2: «рабочий» — только для субботы или воскресенья, а "
+                                             "15.04.2026 — среда" + tail);
+        EXPECT_EQ(refused.calendar.GetCountry(), country);
+        EXPECT_FALSE(refused.calendar.UserFile().has_value());
+        EXPECT_EQ(refused.calendar.Describe(D(2026, 1, 2)).tooltip, "Новый год");  // the built-in 2026
+        EXPECT_EQ(refused.calendar.Count(D(2026, 1, 1), D(2026, 12, 31)).working_days,
+                  built_in.Count(D(2026, 1, 1), D(2026, 12, 31)).working_days);
+    }
+}
+
+// The one-argument form is Russia's, whatever the file's name.
+TEST_F(CalendarFileTest, WithoutACountryTheFileIsRussias) {
+    test::WriteDiskBytes(file_, "год 2030\n31.12 перенос\n");
+    const CalendarLoad load = LoadProductionCalendar(path_);
+    ASSERT_FALSE(load.error.has_value());
+    EXPECT_EQ(load.calendar.GetCountry(), Country::kRussia);
+    EXPECT_EQ(load.calendar.TableYears(), (std::vector<YearRange>{{2013, 2027}, {2030, 2030}}));
+    const CalendarLoad explicit_russia = LoadProductionCalendar(Country::kRussia, path_);
+    EXPECT_EQ(explicit_russia.calendar.TableYears(), load.calendar.TableYears());
+}
+
 // The first and the last year of the calendar from a table.
 TEST(CalendarUserYears, TheFirstAndTheLastYear) {
     const TableText table = ReadCalendarTable("год 1\n01.01 праздник А\nгод 9999\n31.12 перенос\n");

@@ -287,5 +287,284 @@ TEST(CountryCalendars, RuleYearsSpeakTheCountrysWords) {
     }
 }
 
+// The days off the yearly decrees moved from a weekday: the law's moved day
+// off for a holiday on a weekend, moved on again. The table writes them
+// without a source (it names only a Saturday or Sunday).
+struct WeekdayMove {
+    Country country;
+    TDateTime to, from;
+};
+const WeekdayMove kWeekdayMoves[] = {
+    {Country::kKazakhstan, D(2020, 5, 8), D(2020, 5, 11)},  // 9 May a Saturday
+};
+
+// Every year of each table is the law of that year with the yearly moves
+// and, in Kazakhstan, the first day of Kurban ait: a Saturday or Sunday made
+// working ("рабочий", or "короткий" when the day off moved from it was a
+// shortened day: the hour goes with the day) whose day off moved onto an
+// ordinary or shortened weekday ("перенос с" it), and the moves of
+// kWeekdayMoves. Nothing else differs. The law of each year is today's,
+// Kazakhstan's before 2022 aside: 1 and 17 December were holidays then and
+// 25 October was not (the law of 29.09.2022).
+TEST(CountryCalendars, TableYearsAreTheLawWithTheYearlyMoves) {
+    for (const Country country : kNewCountries) {
+        const TableText table = ReadCalendarTable(BuiltInTableText(country));
+        ASSERT_TRUE(table.Taken()) << table.ErrorText();
+        for (const TableYear& y : table.years) {
+            SCOPED_TRACE(testing::Message() << CountryCode(country) << " " << y.year);
+            std::vector<Holiday> holidays = LawHolidays(country, y.year, true);
+            int kurban_ait = 0;
+            for (const TableDay& d : y.days) {
+                if (d.kind == DayKind::kHoliday && d.note == kKurbanAit) {
+                    holidays.push_back({Day(D(y.year, d.month, d.day)), d.note, false});
+                    ++kurban_ait;
+                }
+            }
+            EXPECT_EQ(kurban_ait, country == Country::kKazakhstan ? 1 : 0);
+            LawYear law(y.year, holidays, Shortens(country));
+
+            const auto line_of = [&](std::int32_t day) -> const TableDay* {
+                for (const TableDay& d : y.days) {
+                    if (Day(D(y.year, d.month, d.day)) == day) return &d;
+                }
+                return nullptr;
+            };
+            int moves = 0;
+            for (const TableDay& d : y.days) {
+                if (d.kind != DayKind::kMovedDayOff) continue;
+                const std::int32_t to = Day(D(y.year, d.month, d.day));
+                if (!d.moved_from) {
+                    const auto known = std::find_if(std::begin(kWeekdayMoves), std::end(kWeekdayMoves),
+                                                    [&](const WeekdayMove& m) { return m.country == country && Day(m.to) == to; });
+                    ASSERT_NE(known, std::end(kWeekdayMoves)) << DateText(to) << ": moved from where?";
+                    const std::int32_t from = Day(known->from);
+                    ASSERT_EQ(law.At(from).kind, DayKind::kMovedDayOff) << DateText(from);
+                    ASSERT_EQ(law.At(to).kind, DayKind::kOrdinary) << DateText(to);
+                    law.At(law.At(from).moved_from).moved_to = 0;
+                    law.At(from) = {};
+                    law.At(to) = {DayKind::kMovedDayOff, "", 0};
+                    ++moves;
+                    continue;
+                }
+                const std::int32_t from = Day(*d.moved_from);
+                const TableDay* source = line_of(from);
+                if (source != nullptr && source->kind == DayKind::kHoliday) continue;  // the law's own move
+                ASSERT_TRUE(source != nullptr &&
+                            (source->kind == DayKind::kWorkingWeekend || source->kind == DayKind::kShort))
+                    << DateText(to) << " moved from " << DateText(from);
+                ASSERT_EQ(law.At(from).kind, DayKind::kWeekend) << DateText(from);
+                const DayKind before = law.At(to).kind;
+                ASSERT_TRUE(before == DayKind::kOrdinary || before == DayKind::kShort) << DateText(to);
+                law.At(from) = {before == DayKind::kShort ? DayKind::kShort : DayKind::kWorkingWeekend, "", 0, to};
+                law.At(to) = {DayKind::kMovedDayOff, "", from};
+                ++moves;
+            }
+            // Every Saturday or Sunday made working gave its day off to a weekday.
+            for (const TableDay& d : y.days) {
+                const std::int32_t day = Day(D(y.year, d.month, d.day));
+                if (Weekend(day) && (d.kind == DayKind::kWorkingWeekend || d.kind == DayKind::kShort)) {
+                    EXPECT_NE(law.At(day).moved_to, 0) << DateText(day) << " made working for nothing";
+                }
+            }
+            ExpectYear(BuiltIn(country), law, true);
+            if (y.year == 2027) {
+                EXPECT_EQ(moves, 0) << "the draft has the standing rules only";
+            }
+        }
+    }
+}
+
+// The drafts of 2027 are the standing rules (and Kurban ait on its expected
+// date): Radunitsa 11.05.2027, the 10th shortened.
+TEST(CountryCalendars, DraftYearsAreTheStandingRules) {
+    EXPECT_EQ(BuiltIn(Country::kBelarus).Describe(D(2027, 5, 11)).tooltip, "Радуница");
+    EXPECT_EQ(BuiltIn(Country::kBelarus).Describe(D(2027, 5, 10)).kind, DayKind::kShort);
+    EXPECT_EQ(BuiltIn(Country::kKazakhstan).Describe(D(2027, 5, 16)).tooltip, kKurbanAit);
+    for (const Country country : kNewCountries) {
+        SCOPED_TRACE(CountryCode(country));
+        const DayCount table = BuiltIn(country).Count(D(2027, 1, 1), D(2027, 12, 31));
+        const DayCount rules = RulesAlone(country).Count(D(2027, 1, 1), D(2027, 12, 31));
+        EXPECT_EQ(table.working_days, rules.working_days);  // 16.05.2027, Kurban ait, is a Sunday
+        EXPECT_EQ(table.working_hours, rules.working_hours);
+    }
+    EXPECT_EQ(BuiltIn(Country::kBelarus).Count(D(2027, 1, 1), D(2027, 12, 31)).working_hours, 2050);
+    EXPECT_EQ(BuiltIn(Country::kKazakhstan).Count(D(2027, 1, 1), D(2027, 12, 31)).working_days, 247);
+}
+
+// Kazakhstan's rule years lack Kurban ait: a count says so whenever it
+// counted one of them. Russia's and Belarus's rules know every holiday.
+TEST(CountryCalendars, ACountOverKazakhRuleYearsLacksKurbanAit) {
+    const struct {
+        Country country;
+        TDateTime a, b;
+        bool feast_unknown;
+    } cases[] = {
+        {Country::kKazakhstan, D(2015, 1, 1), D(2027, 12, 31), false},
+        {Country::kKazakhstan, D(2026, 6, 1), D(2026, 6, 1), false},
+        {Country::kKazakhstan, D(2027, 12, 31), D(2028, 1, 1), true},
+        {Country::kKazakhstan, D(2014, 12, 31), D(2015, 1, 1), true},
+        {Country::kKazakhstan, D(2030, 1, 1), D(2030, 1, 1), true},  // wherever in the year the feast is
+        {Country::kKazakhstan, D(1, 1, 1), D(9999, 12, 31), true},
+        {Country::kBelarus, D(1, 1, 1), D(9999, 12, 31), false},
+        {Country::kRussia, D(1, 1, 1), D(9999, 12, 31), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << CountryCode(c.country) << " " << DateText(Day(c.a)) << " " << DateText(Day(c.b)));
+        const DayCount count = BuiltIn(c.country).Count(c.b, c.a);
+        EXPECT_EQ(count.feast_unknown, c.feast_unknown);
+        EXPECT_EQ(count.feast_unknown, c.country == Country::kKazakhstan && !count.years_by_rules.empty());
+    }
+    EXPECT_TRUE(RulesAlone(Country::kKazakhstan).Count(D(2024, 6, 16), D(2024, 6, 16)).feast_unknown);
+    EXPECT_EQ(RulesAlone(Country::kKazakhstan).Count(D(2024, 6, 16), D(2024, 6, 16)).years_by_rules,
+              (std::vector<YearRange>{{2024, 2024}}));
+    EXPECT_TRUE(RulesAlone(Country::kKazakhstan).TableYears().empty());
+}
+
+// The day-by-day count of a calendar: Describe for every day of the years 1
+// to 9999, summed once.
+struct DayByDay {
+    std::vector<std::int32_t> work{0}, hours{0};  // before each day from 1 January of year 1
+    std::int32_t first = Day(D(1, 1, 1));
+
+    explicit DayByDay(const ProductionCalendar& calendar) {
+        const std::int32_t last = Day(D(9999, 12, 31));
+        work.reserve(static_cast<std::size_t>(last - first + 2));
+        hours.reserve(static_cast<std::size_t>(last - first + 2));
+        for (std::int32_t day = first; day <= last; ++day) {
+            const DayInfo info = calendar.Describe(day);
+            work.push_back(work.back() + info.working);
+            hours.push_back(hours.back() + info.hours);
+        }
+    }
+    std::int32_t Work(std::int32_t low, std::int32_t high) const { return work[high - first + 1] - work[low - first]; }
+    std::int32_t Hours(std::int32_t low, std::int32_t high) const {
+        return hours[high - first + 1] - hours[low - first];
+    }
+};
+
+// Random ranges within and across the edges of each table (from rule years
+// into table years and out again), the whole calendar and single days;
+// then the n-th and the next working day from random bases around the
+// table, walked day by day.
+TEST(CountryCalendars, CountsAndShiftsAgreeWithTheDayByDayCount) {
+    const std::int32_t first = Day(D(1, 1, 1)), last = Day(D(9999, 12, 31));
+    for (const Country country : kNewCountries) {
+        SCOPED_TRACE(CountryCode(country));
+        const ProductionCalendar& calendar = BuiltIn(country);
+        const DayByDay model(calendar);
+        std::mt19937 random(20270511 + static_cast<unsigned>(country));
+        const auto uniform = [&](std::int32_t low, std::int32_t high) {
+            return std::uniform_int_distribution<std::int32_t>(low, high)(random);
+        };
+        const std::int32_t table_first = Day(D(2015, 1, 1)), table_last = Day(D(2027, 12, 31));
+        const auto around = [&](std::int32_t centre, std::int32_t spread) {
+            return std::clamp(centre + uniform(-spread, spread), first, last);
+        };
+        for (int i = 0; i < 12000; ++i) {
+            std::int32_t a = 0, b = 0;
+            switch (i % 6) {
+            case 0: a = uniform(first, last), b = uniform(first, last); break;
+            case 1: a = around(table_first, 500), b = around(table_last, 500); break;
+            case 2: a = around(table_first, 60), b = around(table_first, 60); break;
+            case 3: a = around(table_last, 60), b = around(table_last, 60); break;
+            case 4: a = around(table_first, 4000), b = around(table_last, 4000); break;
+            case 5: a = b = around(table_first, 6000); break;
+            }
+            const std::int32_t low = std::min(a, b), high = std::max(a, b);
+            const DayCount count = calendar.Count(a, b);
+            ASSERT_EQ(count.working_days, model.Work(low, high)) << DateText(a) << " " << DateText(b);
+            ASSERT_EQ(count.working_hours, model.Hours(low, high)) << DateText(a) << " " << DateText(b);
+            ASSERT_EQ(count.working_days + count.days_off, high - low + 1);
+            const bool outside = SplitDate(low).year < 2015 || SplitDate(high).year > 2027;
+            ASSERT_EQ(count.years_by_rules.empty(), !outside) << DateText(a) << " " << DateText(b);
+        }
+        for (int i = 0; i < 12000; ++i) {
+            const std::int32_t base = around(i % 2 ? table_first : table_last, 800);
+            const std::int32_t n = uniform(-600, 600);
+            const std::int32_t result = Day(calendar.AddWorkingDays(base, n));
+            SCOPED_TRACE(testing::Message() << DateText(base) << " + " << n << " = " << DateText(result));
+            if (n == 0) {
+                ASSERT_EQ(result, base);
+            } else {
+                ASSERT_TRUE(calendar.Describe(result).working);
+                ASSERT_EQ(n > 0 ? model.Work(base + 1, result) : -model.Work(result, base - 1), n);
+            }
+            // The next working day: the first day from base on, one by one, that is working.
+            std::int32_t next = base;
+            while (!calendar.Describe(next).working) ++next;
+            ASSERT_EQ(Day(calendar.NextWorkingDay(base)), next);
+        }
+    }
+}
+
+// Shifts over the tables' own days, worked out from the tables by hand.
+TEST(CountryCalendars, AddsWorkingDaysOverTheTables) {
+    const struct {
+        Country country;
+        TDateTime base;
+        std::int32_t n;
+        TDateTime expected;
+    } cases[] = {
+        // 20.12.2025 a working Saturday, 24 December shortened, 25 December
+        // Christmas, 26 December moved from the 20th.
+        {Country::kBelarus, D(2025, 12, 19), 1, D(2025, 12, 20)},
+        {Country::kBelarus, D(2025, 12, 24), 1, D(2025, 12, 29)},
+        {Country::kBelarus, D(2025, 12, 29), -2, D(2025, 12, 23)},
+        // 2 January a holiday (from 2020), 6 January moved from the 11th, 7 January Christmas.
+        {Country::kBelarus, D(2024, 12, 31), 1, D(2025, 1, 3)},
+        {Country::kBelarus, D(2025, 1, 3), 1, D(2025, 1, 8)},
+        // 21 to 23 March 2026 Nauryz on Saturday to Monday, 24 and 25 March moved.
+        {Country::kKazakhstan, D(2026, 3, 20), 1, D(2026, 3, 26)},
+        {Country::kKazakhstan, D(2026, 3, 26), -1, D(2026, 3, 20)},
+        // 8 May 2020 moved from Monday 11 May: 11 May is working.
+        {Country::kKazakhstan, D(2020, 5, 6), 1, D(2020, 5, 11)},
+        // Kurban ait 27.05.2026, a Wednesday.
+        {Country::kKazakhstan, D(2026, 5, 26), 1, D(2026, 5, 28)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << CountryCode(c.country) << " " << DateText(Day(c.base)) << " + " << c.n);
+        EXPECT_EQ(BuiltIn(c.country).AddWorkingDays(c.base, c.n), c.expected);
+    }
+    EXPECT_EQ(BuiltIn(Country::kKazakhstan).NextWorkingDay(D(2026, 3, 21)), D(2026, 3, 26));
+    EXPECT_EQ(BuiltIn(Country::kBelarus).NextWorkingDay(D(2025, 12, 20)), D(2025, 12, 20));
+}
+
+TEST(CountryCalendars, TableDaysInTheCountrysWords) {
+    const struct {
+        Country country;
+        TDateTime date;
+        DayKind kind;
+        int hours;
+        const char* tooltip;
+    } cases[] = {
+        {Country::kBelarus, D(2025, 4, 26), DayKind::kShort, 7,
+         "Сокращённый рабочий день (рабочая суббота, выходной перенесён на 28.04.2025)"},
+        {Country::kBelarus, D(2025, 4, 28), DayKind::kMovedDayOff, 0, "Перенесённый выходной (с 26.04.2025)"},
+        {Country::kBelarus, D(2025, 4, 29), DayKind::kHoliday, 0, "Радуница"},
+        {Country::kBelarus, D(2025, 7, 12), DayKind::kWorkingWeekend, 8,
+         "Рабочая суббота (выходной перенесён на 04.07.2025)"},
+        {Country::kBelarus, D(2026, 7, 3), DayKind::kHoliday, 0,
+         "День Независимости Республики Беларусь (День Республики)"},
+        {Country::kKazakhstan, D(2026, 3, 22), DayKind::kHoliday, 0,
+         "Наурыз мейрамы (выходной перенесён на 25.03.2026)"},
+        {Country::kKazakhstan, D(2020, 5, 8), DayKind::kMovedDayOff, 0, "Перенесённый выходной"},
+        {Country::kKazakhstan, D(2020, 5, 9), DayKind::kHoliday, 0, "День Победы"},
+        {Country::kKazakhstan, D(2020, 5, 11), DayKind::kOrdinary, 8, ""},
+        {Country::kKazakhstan, D(2024, 6, 16), DayKind::kHoliday, 0, "Курбан айт (первый день)"},
+        {Country::kKazakhstan, D(2024, 6, 17), DayKind::kOrdinary, 8, ""},
+        {Country::kKazakhstan, D(2018, 12, 1), DayKind::kHoliday, 0,
+         "День Первого Президента Республики Казахстан (выходной перенесён на 03.12.2018)"},
+        {Country::kKazakhstan, D(2021, 10, 25), DayKind::kOrdinary, 8, ""},  // not yet a holiday
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << CountryCode(c.country) << " " << DateText(Day(c.date)));
+        const DayInfo info = BuiltIn(c.country).Describe(c.date);
+        EXPECT_EQ(info.kind, c.kind);
+        EXPECT_EQ(info.hours, c.hours);
+        EXPECT_EQ(info.tooltip, c.tooltip);
+        EXPECT_TRUE(info.from_table);
+    }
+}
+
 }  // namespace
 }  // namespace orv::prodcal
