@@ -184,6 +184,55 @@ TEST(Country, TheCalendarsMarksAndTooltipsFollowTheCountry) {
     }
 }
 
+// The text of the help's production-calendar box, read and closed.
+std::string g_help_box_text;
+
+void CALLBACK ReadAndCloseHelpBox(HWND, UINT, UINT_PTR id, DWORD) {
+    if (const HWND box = FindWindowW(L"#32770", L"Производственный календарь")) {
+        KillTimer(nullptr, id);
+        g_help_box_text = test::TextOf(GetDlgItem(box, 0xFFFF));
+        PostMessageW(box, WM_COMMAND, IDOK, 0);
+    }
+}
+
+// Each country reads its own file of the user's, and the help box names
+// the country, its rules and that file.
+TEST(Country, EachCountryTakesItsOwnFileAndTheHelpSaysWhichAndItsRules) {
+    test::ProgramWindows program;
+    const std::wstring folder = program.folder.path().wstring() + L"\\";
+    test::WriteDiskBytes(program.folder.path() / "production-calendar-by.txt", "год 2030\n31.12 перенос с 05.01.2030\n");
+    const struct {
+        UINT command;
+        const char* country;
+        const char* file;
+        bool users;
+        const char* rules;
+    } cases[] = {
+        {kCmdCountryBelarus, "Беларусь", "production-calendar-by.txt", true, "Радуница"},
+        {kCmdCountryKazakhstan, "Казахстан", "production-calendar-kz.txt", false, "Курбан айта"},
+        {kCmdCountryRussia, "Россия", "production-calendar.txt", false, "Трудового кодекса"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.country);
+        SendMessageW(program.main->Handle(), WM_COMMAND, c.command, 0);
+        test::PumpMessages(50);
+        const prodcal::ProductionCalendar& calendar = program.program->WorkingDays();
+        EXPECT_EQ(calendar.UserFile().has_value(), c.users);
+        if (c.users) {
+            EXPECT_EQ(*calendar.UserFile(), folder + platform::Widen(c.file));
+            EXPECT_FALSE(calendar.Describe(MakeDate(2030, 12, 31)).working);
+        }
+        g_help_box_text.clear();
+        SetTimer(nullptr, 0, 100, &ReadAndCloseHelpBox);
+        SendMessageW(program.main->Handle(), WM_COMMAND, kCmdProductionCalendar, 0);
+        const std::string& text = g_help_box_text;
+        EXPECT_EQ(text.rfind("Страна: " + std::string(c.country) + ".", 0), 0u) << text;
+        EXPECT_NE(text.find(c.rules), std::string::npos) << text;
+        EXPECT_NE(text.find(std::string("(UTF-8) ") + c.file + " и перезапустите"), std::string::npos) << text;
+        EXPECT_NE(text.find("Файл: " + platform::Narrow(folder) + c.file), std::string::npos) << text;
+    }
+}
+
 // The choice in the settings file, and the next start counts by it.
 TEST(Country, TheChoiceIsKeptForTheNextStart) {
     test::TempFolder folder;
