@@ -14,6 +14,7 @@
 #include "dateengine/errors.h"
 #include "prodcal/production_calendar.h"
 #include "support/expect_error.h"
+#include "day_by_day.h"
 
 namespace orv::prodcal {
 namespace {
@@ -419,28 +420,6 @@ TEST(CountryCalendars, ACountOverKazakhRuleYearsLacksKurbanAit) {
               (std::vector<YearRange>{{2024, 2024}}));
     EXPECT_TRUE(RulesAlone(Country::kKazakhstan).TableYears().empty());
 }
-
-// The day-by-day count of a calendar: Describe for every day of the years 1
-// to 9999, summed once.
-struct DayByDay {
-    std::vector<std::int32_t> work{0}, hours{0};  // before each day from 1 January of year 1
-    std::int32_t first = Day(D(1, 1, 1));
-
-    explicit DayByDay(const ProductionCalendar& calendar) {
-        const std::int32_t last = Day(D(9999, 12, 31));
-        work.reserve(static_cast<std::size_t>(last - first + 2));
-        hours.reserve(static_cast<std::size_t>(last - first + 2));
-        for (std::int32_t day = first; day <= last; ++day) {
-            const DayInfo info = calendar.Describe(day);
-            work.push_back(work.back() + info.working);
-            hours.push_back(hours.back() + info.hours);
-        }
-    }
-    std::int32_t Work(std::int32_t low, std::int32_t high) const { return work[high - first + 1] - work[low - first]; }
-    std::int32_t Hours(std::int32_t low, std::int32_t high) const {
-        return hours[high - first + 1] - hours[low - first];
-    }
-};
 
 // Random ranges within and across the edges of each table (from rule years
 // into table years and out again), the whole calendar and single days;
