@@ -72,21 +72,9 @@ bool TimeSyncInstalled(const HelpShell& shell) {
     return platform::FileExists(TimeSyncPath(shell));
 }
 
-namespace {
-
-// A folder as the shell's windows name it: without the separator at its end
-// (but "C:\").
-std::string FolderText(std::wstring folder) {
-    while (folder.size() > 3 && (folder.back() == L'\\' || folder.back() == L'/')) {
-        folder.pop_back();
-    }
-    return DisplayPath(folder);
-}
-
-}  // namespace
-
 std::string AboutText(const HelpShell& shell) {
-    return std::string(kAboutText) + "\r\r" + kAboutDataFolder + FolderText(shell.DataFolder());
+    return std::string(kAboutText) + "\r\r" + kAboutDataFolder +
+           DisplayPath(platform::WithoutSeparator(shell.DataFolder()));
 }
 
 void ShowAbout(const HelpShell& shell) {
@@ -96,7 +84,8 @@ void ShowAbout(const HelpShell& shell) {
 void OpenDataFolder(HelpShell& shell) {
     const std::wstring& folder = shell.DataFolder();
     if (!platform::MakeFolder(folder) || !shell.Open(folder, SW_SHOWNORMAL).Started()) {
-        ui::ShowMessageBox(kLaunchErrorTitle, kDataFolderErrorText + FolderText(folder), ui::MessageKind::Error);
+        ui::ShowMessageBox(kLaunchErrorTitle, kDataFolderErrorText + DisplayPath(platform::WithoutSeparator(folder)),
+                           ui::MessageKind::Error);
     }
 }
 

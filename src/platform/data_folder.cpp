@@ -4,7 +4,6 @@
 #include <knownfolders.h>
 #include <shlobj.h>
 
-#include <cstdint>
 
 #include "platform/files.h"
 #include "platform/random_bytes.h"
@@ -15,13 +14,6 @@ namespace {
 
 constexpr wchar_t kProfileSubfolder[] = L"Orvanta";
 
-std::wstring WithoutSeparator(std::wstring folder) {
-    while (folder.size() > 1 && (folder.back() == L'\\' || folder.back() == L'/')) {
-        folder.pop_back();
-    }
-    return folder;
-}
-
 std::wstring WithSeparator(std::wstring folder) {
     if (!folder.empty() && folder.back() != L'\\' && folder.back() != L'/') {
         folder += L'\\';
@@ -30,6 +22,13 @@ std::wstring WithSeparator(std::wstring folder) {
 }
 
 }  // namespace
+
+std::wstring WithoutSeparator(std::wstring folder) {
+    while (folder.size() > 3 && (folder.back() == L'\\' || folder.back() == L'/')) {
+        folder.pop_back();
+    }
+    return folder;
+}
 
 std::wstring ProfileDataFolder() {
     PWSTR path = nullptr;
@@ -45,18 +44,7 @@ std::wstring ProfileDataFolder() {
 }
 
 bool FolderTakesNewFiles(const std::wstring& folder) {
-    std::uint64_t value = 0;
-    if (!RandomBytes(&value, sizeof value)) {
-        LARGE_INTEGER now;
-        QueryPerformanceCounter(&now);
-        value = static_cast<std::uint64_t>(now.QuadPart) * 0x9E3779B97F4A7C15ull ^ GetCurrentProcessId();
-    }
-    static constexpr wchar_t kDigits[] = L"0123456789abcdef";
-    std::wstring name = WithSeparator(folder) + L"orvanta-write-check.";
-    for (int i = 0; i < 16; ++i) {
-        name += kDigits[(value >> (60 - 4 * i)) & 0xF];
-    }
-    name += L".tmp";
+    const std::wstring name = WithSeparator(folder) + L"orvanta-write-check." + RandomHex() + L".tmp";
     // Deleted when closed, even should the program end in between.
     const HANDLE file = CreateFileW(name.c_str(), GENERIC_WRITE | DELETE, 0, nullptr, CREATE_NEW,
                                     FILE_ATTRIBUTE_TEMPORARY | FILE_ATTRIBUTE_HIDDEN | FILE_FLAG_DELETE_ON_CLOSE,

@@ -21,6 +21,10 @@ struct DataFolder {
     std::wstring ProgramFile(const std::wstring& name) const { return program_folder + name; }
 };
 
+// A folder as the shell's windows name it and CreateDirectoryW takes it:
+// without the separator at its end (but a drive's root, "C:\\").
+std::wstring WithoutSeparator(std::wstring folder);
+
 // The program's folder in the user's roaming application data
 // ("...\AppData\Roaming\Orvanta\"), from the system's known-folder call;
 // empty when the system names none. The folder itself is not made here.

@@ -56,23 +56,6 @@ bool WriteAll(HANDLE file, const std::string& bytes) {
     return true;
 }
 
-// 16 hex digits from the system's random source.
-std::wstring RandomHex() {
-    std::uint64_t value = 0;
-    if (!RandomBytes(&value, sizeof value)) {
-        // Never seen; the name then still differs from every earlier one.
-        LARGE_INTEGER now;
-        QueryPerformanceCounter(&now);
-        value = static_cast<std::uint64_t>(now.QuadPart) * 0x9E3779B97F4A7C15ull;
-    }
-    static constexpr wchar_t kDigits[] = L"0123456789abcdef";
-    std::wstring hex(16, L'0');
-    for (int i = 0; i < 16; ++i) {
-        hex[static_cast<std::size_t>(i)] = kDigits[(value >> (60 - 4 * i)) & 0xF];
-    }
-    return hex;
-}
-
 // Makes "<target>.<pid>.<random>.tmp" that did not exist before, for
 // writing and for setting its access list; an invalid handle when the
 // folder takes no new file.

@@ -3,6 +3,8 @@
 #include <windows.h>
 
 #include <atomic>
+#include <cstddef>
+#include <cstdint>
 #include <string>
 
 #include "platform/program_start.h"
@@ -44,6 +46,21 @@ bool RandomBytes(void* buffer, unsigned long size) {
         g_gen_random.store(fn, std::memory_order_release);
     }
     return fn(buffer, size) != FALSE;
+}
+
+std::wstring RandomHex() {
+    std::uint64_t value = 0;
+    if (!RandomBytes(&value, sizeof value)) {
+        LARGE_INTEGER now;
+        QueryPerformanceCounter(&now);
+        value = static_cast<std::uint64_t>(now.QuadPart) * 0x9E3779B97F4A7C15ull;
+    }
+    static constexpr wchar_t kDigits[] = L"0123456789abcdef";
+    std::wstring hex(16, L'0');
+    for (int i = 0; i < 16; ++i) {
+        hex[static_cast<std::size_t>(i)] = kDigits[(value >> (60 - 4 * i)) & 0xF];
+    }
+    return hex;
 }
 
 }  // namespace orv::platform

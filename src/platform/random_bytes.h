@@ -17,9 +17,16 @@
 // whatever the search.
 #pragma once
 
+#include <string>
+
 namespace orv::platform {
 
 // Fills the buffer; false when the generator cannot be had or fails.
 bool RandomBytes(void* buffer, unsigned long size);
+
+// 16 hex digits from the generator, for names no other program can take
+// ahead; where the generator fails (never seen), from the performance
+// counter, so that a name still differs from every earlier one.
+std::wstring RandomHex();
 
 }  // namespace orv::platform

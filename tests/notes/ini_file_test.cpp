@@ -17,6 +17,7 @@
 #include "dateengine/utf8.h"
 #include "notes/cp1251.h"
 #include "support/expect_error.h"
+#include "support/expect_bytes.h"
 #include "support/memory_notes_files.h"
 #include "support/temp_folder.h"
 
@@ -33,21 +34,6 @@ std::string W(std::string_view utf8) {
     EXPECT_TRUE(bytes.has_value()) << utf8;
     return bytes.value_or("");
 }
-
-// Control characters shown, so that a failing comparison of file bytes says
-// where the lines break.
-std::string Shown(std::string_view bytes) {
-    std::string out;
-    for (const char c : bytes) {
-        if (c == '\r') out += "\\r";
-        else if (c == '\n') out += "\\n\n";
-        else if (c == '\0') out += "\\0";
-        else out += c;
-    }
-    return out;
-}
-
-#define EXPECT_BYTES(actual, expected) EXPECT_EQ(Shown(actual), Shown(expected))
 
 class IniFileTest : public ::testing::Test {
 protected:
@@ -253,7 +239,7 @@ TEST_F(IniFileTest, EveryLineBreakReadsTheSame) {
             }
         }
         SetFile(file);
-        SCOPED_TRACE(Shown(file));
+        SCOPED_TRACE(test::Shown(file));
         EXPECT_EQ(Sections(), (std::vector<std::string>{"10.12.2026", "01.01.2027"}));
         EXPECT_EQ(ini_.GetValue("10.12.2026", "Text", ""), "one");
         EXPECT_EQ(ini_.GetValue("01.01.2027", "Text", ""), "two");
@@ -541,7 +527,7 @@ TEST_F(IniFileTest, TextThatWouldBreakTheFileIsRefusedBeforeAnyWrite) {
     const std::string hand_made = "; notes\r\n[d]\r\nText=old\r\n";
     for (const bool file_exists : {true, false}) {
         for (const auto& c : cases) {
-            SCOPED_TRACE(Shown(c.section + " / " + c.key + " / " + c.value));
+            SCOPED_TRACE(test::Shown(c.section + " / " + c.key + " / " + c.value));
             if (file_exists) {
                 SetFile(hand_made);
             } else {

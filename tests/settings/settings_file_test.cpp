@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include "support/expect_bytes.h"
 #include "support/memory_notes_files.h"
 #include "support/temp_folder.h"
 
@@ -23,21 +24,6 @@ using State = SettingsFile::State;
 using namespace std::string_literals;
 
 using FakeFiles = test::MemoryNotesFiles;
-
-// Control characters shown, so that a failing comparison of file bytes says
-// where the lines break.
-std::string Shown(std::string_view bytes) {
-    std::string out;
-    for (const char c : bytes) {
-        if (c == '\r') out += "\\r";
-        else if (c == '\n') out += "\\n\n";
-        else if (c == '\0') out += "\\0";
-        else out += c;
-    }
-    return out;
-}
-
-#define EXPECT_BYTES(actual, expected) EXPECT_EQ(Shown(actual), Shown(expected))
 
 const std::string kBom = "\xEF\xBB\xBF";
 
@@ -384,7 +370,7 @@ TEST_F(SettingsFileTest, ADamagedFileNamesItsFirstBadLineAndIsNeverWritten) {
         {"[Orvanta]\nA=1\nA=1\n\x01\n", "строка 3: ключ «A» повторяется в разделе"},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(Shown(c.bytes));
+        SCOPED_TRACE(test::Shown(c.bytes));
         SetFile(c.bytes);
         files_.replaces = 0;
         SettingsFile settings = Load();

@@ -184,17 +184,6 @@ TEST(Country, TheCalendarsMarksAndTooltipsFollowTheCountry) {
     }
 }
 
-// The text of the help's production-calendar box, read and closed.
-std::string g_help_box_text;
-
-void CALLBACK ReadAndCloseHelpBox(HWND, UINT, UINT_PTR id, DWORD) {
-    if (const HWND box = FindWindowW(L"#32770", L"Производственный календарь")) {
-        KillTimer(nullptr, id);
-        g_help_box_text = test::TextOf(GetDlgItem(box, 0xFFFF));
-        PostMessageW(box, WM_COMMAND, IDOK, 0);
-    }
-}
-
 // Each country reads its own file of the user's, and the help box names
 // the country, its rules and that file.
 TEST(Country, EachCountryTakesItsOwnFileAndTheHelpSaysWhichAndItsRules) {
@@ -222,10 +211,9 @@ TEST(Country, EachCountryTakesItsOwnFileAndTheHelpSaysWhichAndItsRules) {
             EXPECT_EQ(*calendar.UserFile(), folder + platform::Widen(c.file));
             EXPECT_FALSE(calendar.Describe(MakeDate(2030, 12, 31)).working);
         }
-        g_help_box_text.clear();
-        SetTimer(nullptr, 0, 100, &ReadAndCloseHelpBox);
-        SendMessageW(program.main->Handle(), WM_COMMAND, kCmdProductionCalendar, 0);
-        const std::string& text = g_help_box_text;
+        const std::string text = test::TextOfBoxShownBy(L"Производственный календарь", [&] {
+            SendMessageW(program.main->Handle(), WM_COMMAND, kCmdProductionCalendar, 0);
+        });
         EXPECT_EQ(text.rfind("Страна: " + std::string(c.country) + ".", 0), 0u) << text;
         EXPECT_NE(text.find(c.rules), std::string::npos) << text;
         EXPECT_NE(text.find(std::string("(UTF-8) ") + c.file + " и перезапустите"), std::string::npos) << text;

@@ -317,28 +317,15 @@ TEST_F(MainFormTest, TheCalendarsShowTheProductionCalendarsTooltips) {
     }
 }
 
-// The text of the "Производственный календарь" box (the help item's, or
-// the one at start about a file that cannot be taken), read and closed.
-std::string g_calendar_box_text;
-
-void CALLBACK ReadAndCloseCalendarBox(HWND, UINT, UINT_PTR id, DWORD) {
-    if (const HWND box = FindWindowW(L"#32770", L"Производственный календарь")) {
-        KillTimer(nullptr, id);
-        g_calendar_box_text = test::TextOf(GetDlgItem(box, 0xFFFF));
-        PostMessageW(box, WM_COMMAND, IDOK, 0);
-    }
-}
-
 TEST_F(MainFormTest, TheHelpItemTellsTheYearsTheTableInUseAndHowToAddAYear) {
     const HMENU help = GetSubMenu(GetMenu(form_->Handle()), 2);
     wchar_t label[64] = {};
     GetMenuStringW(help, kCmdProductionCalendar, label, 64, MF_BYCOMMAND);
     EXPECT_EQ(platform::Narrow(label), "&Производственный календарь...");
 
-    g_calendar_box_text.clear();
-    SetTimer(nullptr, 0, 100, &ReadAndCloseCalendarBox);
-    SendMessageW(form_->Handle(), WM_COMMAND, kCmdProductionCalendar, 0);
-    const std::string& text = g_calendar_box_text;
+    const std::string calendar_box_text =
+        test::TextOfBoxShownBy(L"Производственный календарь", [&] { SendMessageW(form_->Handle(), WM_COMMAND, kCmdProductionCalendar, 0); });
+    const std::string& text = calendar_box_text;
     EXPECT_NE(text.find("Годы производственного календаря: 2013–2027."), std::string::npos) << text;
     EXPECT_NE(text.find("встроенная таблица"), std::string::npos) << text;
     EXPECT_NE(text.find("год 2028"), std::string::npos) << text;
@@ -382,14 +369,14 @@ protected:
 
 TEST_F(UserCalendarTest, AFileThatCannotBeTakenIsNamedWithItsLineAndTheBuiltInTableIsUsed) {
     Write("год 2026\n01.01 праздник Новый год\n05.01 xyz\n");
-    g_calendar_box_text.clear();
-    const UINT_PTR timer = SetTimer(nullptr, 0, 100, &ReadAndCloseCalendarBox);
-    const auto program = Start();
-    KillTimer(nullptr, timer);
+    // The box comes at start.
+    std::unique_ptr<test::ProgramWindows> program;
+    const std::string calendar_box_text =
+        test::TextOfBoxShownBy(L"Производственный календарь", [&] { program = Start(); });
     const std::string path = DisplayPath(folder_.path().wstring() + L"\\production-calendar.txt");
-    EXPECT_NE(g_calendar_box_text.find("Файл " + path + ", строка 3:"), std::string::npos)
-        << g_calendar_box_text;
-    EXPECT_NE(g_calendar_box_text.find("встроенный производственный календарь"), std::string::npos);
+    EXPECT_NE(calendar_box_text.find("Файл " + path + ", строка 3:"), std::string::npos)
+        << calendar_box_text;
+    EXPECT_NE(calendar_box_text.find("встроенный производственный календарь"), std::string::npos);
     EXPECT_FALSE(program->program->WorkingDays().UserFile().has_value());
     // 09.01.2026 stays the built-in table's moved day off.
     EXPECT_FALSE(program->program->WorkingDays().Describe(MakeDate(2026, 1, 9)).working);
@@ -414,11 +401,10 @@ TEST_F(UserCalendarTest, AYearOfTheUsersFileIsCountedAndTheHelpSaysSo) {
                                         "Рабочих дней: 260", "Выходных и праздничных: 105",
                                         "Рабочих часов (40 ч в неделю): 2080"}));
 
-    g_calendar_box_text.clear();
-    SetTimer(nullptr, 0, 100, &ReadAndCloseCalendarBox);
-    SendMessageW(form.Handle(), WM_COMMAND, kCmdProductionCalendar, 0);
-    EXPECT_NE(g_calendar_box_text.find("файл пользователя"), std::string::npos) << g_calendar_box_text;
-    EXPECT_NE(g_calendar_box_text.find("Годы из этого файла: 2030."), std::string::npos) << g_calendar_box_text;
+    const std::string calendar_box_text =
+        test::TextOfBoxShownBy(L"Производственный календарь", [&] { SendMessageW(form.Handle(), WM_COMMAND, kCmdProductionCalendar, 0); });
+    EXPECT_NE(calendar_box_text.find("файл пользователя"), std::string::npos) << calendar_box_text;
+    EXPECT_NE(calendar_box_text.find("Годы из этого файла: 2030."), std::string::npos) << calendar_box_text;
 }
 
 // A data folder apart from the program's folder (a program folder that
@@ -446,13 +432,12 @@ TEST_F(UserCalendarTest, TheDataFoldersFileWinsOverTheOneBesideTheProgram) {
     EXPECT_EQ(program->program->WorkingDays().UserFile(), in_data);
     EXPECT_EQ(program->program->WorkingDays().UserFileYears(), (std::vector<prodcal::YearRange>{{2031, 2031}}));
 
-    g_calendar_box_text.clear();
-    SetTimer(nullptr, 0, 100, &ReadAndCloseCalendarBox);
-    SendMessageW(program->main->Handle(), WM_COMMAND, kCmdProductionCalendar, 0);
-    EXPECT_NE(g_calendar_box_text.find("Используется файл пользователя:\r\n" + DisplayPath(in_data)), std::string::npos)
-        << g_calendar_box_text;
-    EXPECT_NE(g_calendar_box_text.find("Файл: " + DisplayPath(in_data)), std::string::npos) << g_calendar_box_text;
-    EXPECT_EQ(g_calendar_box_text.find(DisplayPath(beside_program)), std::string::npos) << g_calendar_box_text;
+    const std::string calendar_box_text =
+        test::TextOfBoxShownBy(L"Производственный календарь", [&] { SendMessageW(program->main->Handle(), WM_COMMAND, kCmdProductionCalendar, 0); });
+    EXPECT_NE(calendar_box_text.find("Используется файл пользователя:\r\n" + DisplayPath(in_data)), std::string::npos)
+        << calendar_box_text;
+    EXPECT_NE(calendar_box_text.find("Файл: " + DisplayPath(in_data)), std::string::npos) << calendar_box_text;
+    EXPECT_EQ(calendar_box_text.find(DisplayPath(beside_program)), std::string::npos) << calendar_box_text;
 }
 
 TEST_F(MainFormTest, AClickOnTheFrameCopiesTheDateAndThe1899NullDateIsWrittenAsToday) {

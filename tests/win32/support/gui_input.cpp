@@ -332,6 +332,37 @@ std::string TextOf(HWND hwnd) {
     return platform::Narrow(text);
 }
 
+namespace {
+
+// What the box timer looks for and what it read.
+struct BoxReading {
+    const wchar_t* title = nullptr;
+    std::string text;
+    bool seen = false;
+};
+BoxReading g_box_reading;
+
+void CALLBACK ReadAndCloseBox(HWND, UINT, UINT_PTR, DWORD) {
+    if (g_box_reading.seen) {
+        return;
+    }
+    if (const HWND box = FindWindowW(L"#32770", g_box_reading.title)) {
+        g_box_reading.seen = true;
+        g_box_reading.text = TextOf(GetDlgItem(box, 0xFFFF));
+        PostMessageW(box, WM_COMMAND, IDOK, 0);
+    }
+}
+
+}  // namespace
+
+std::string TextOfBoxShownBy(const wchar_t* title, const std::function<void()>& action) {
+    g_box_reading = BoxReading{title, {}, false};
+    const UINT_PTR timer = SetTimer(nullptr, 0, 100, &ReadAndCloseBox);
+    action();
+    KillTimer(nullptr, timer);
+    return g_box_reading.text;
+}
+
 std::vector<std::uint32_t> CapturePixels(HWND hwnd, const RECT& client_rect) {
     const int width = client_rect.right - client_rect.left;
     const int height = client_rect.bottom - client_rect.top;

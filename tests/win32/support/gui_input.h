@@ -89,6 +89,11 @@ void TypeUnicode(const std::wstring& text);
 // The window's text through WM_GETTEXT, as UTF-8.
 std::string TextOf(HWND hwnd);
 
+// The text of the message box with this title that action shows on this
+// thread, read and the box closed with OK from within the box's own modal
+// loop (a timer of this thread); empty when no such box showed.
+std::string TextOfBoxShownBy(const wchar_t* title, const std::function<void()>& action);
+
 // A popup menu window (class "#32768") that is on the screen, or nullptr.
 HWND ShownPopupMenu();
 
